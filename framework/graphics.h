@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// The one window and its 2-D renderer, the texture cache keyed by path, and every drawing call.
+// Coordinates are logical pixels; colours are packed 0xRRGGBBAA with alpha blended.
+class Graphics {
+public:
+    struct Config {
+        bool fullscreen = true;
+        bool accelerated = true;
+        bool vsync = true;
+        bool integer_scale = true;
+        int scale = 1;
+        std::string title;
+        int width = 0;
+        int height = 0;
+    };
+
+    struct Point {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
+
+    struct Rect {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+    };
+
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const;
+    };
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* renderer) const;
+    };
+    struct TextureDeleter {
+        void operator()(SDL_Texture* texture) const;
+    };
+    using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+    using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+    using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+    explicit Graphics(const Config& config);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    int width() const;
+    int height() const;
+
+    void clear();
+    void clear(unsigned int color);
+    void flip();
+    void toggle_fullscreen();
+    void set_window_size();
+    void set_color(int color);
+
+    // Cached; a failed load is remembered as an empty entry and reported once.
+    SDL_Texture* load_image(const std::string& file);
+
+    void blit(const std::string& file);
+    void blit(const std::string& file, Rect source, Rect dest);
+    void blit_flip(const std::string& file, Rect source, Rect dest, bool flip_x, bool flip_y);
+    void blit_rot(const std::string& file, Rect source, Rect dest, float angle, Point center);
+
+    void draw_pixel(Point p, unsigned int color);
+    // b is the corner just outside: covers columns a.x..b.x-1 and rows a.y..b.y-1.
+    void draw_rect(Point a, Point b, unsigned int color, bool filled);
+    void draw_line(Point a, Point b, unsigned int color);
+    void draw_circle(Point center, int radius, unsigned int color, bool filled);
+    void draw_triangle(Point p1, Point p2, Point p3, unsigned int color, bool filled);
+    void draw_triangle_top(Point p1, Point p2, Point p3, unsigned int color);
+    void draw_triangle_bottom(Point p1, Point p2, Point p3, unsigned int color);
+
+    Config config;
+    std::map<std::string, TexturePtr> textures;
+    WindowPtr window;
+    RendererPtr renderer;
+};

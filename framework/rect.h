@@ -1,0 +1,22 @@
+#pragma once
+
+class Graphics;
+
+// Axis-aligned collision rectangle in world pixels. Stored top, left, right, bottom,
+// but built as Rect(left, top, right, bottom).
+class Rect {
+public:
+    Rect() = default;
+    Rect(double left, double top, double right, double bottom);
+
+    // Overlap with positive area; touching edges do not intersect.
+    bool intersect(const Rect& other) const;
+    // All four edges belong to the rectangle.
+    bool contains(double x, double y) const;
+    void draw(Graphics& graphics, int camera_x, int camera_y, unsigned int color, bool filled) const;
+
+    double top = 0.0;
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
