@@ -11,6 +11,7 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
     g++-mingw-w64-x86-64
+    desktop-file-utils appstream dpkg-dev file python3 time
 )
 
 install_missing() {
