@@ -48,7 +48,9 @@ trap game_cleanup EXIT
 game_start() {
     GAME_ERR=$GAME_TMP/stderr.txt
     : >"$GAME_ERR"
-    (cd "$1" && exec "$BINARY") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
+    local binary
+    binary=$(readlink -f "$BINARY")
+    (cd "$1" && exec "$binary") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
     GAME_PID=$!
 }
 
@@ -111,4 +113,20 @@ game_wait_drawn() {
         sleep 0.2
     done
     fail "nothing but black on screen after $GAME_WAIT_SECONDS s"
+}
+
+# A checksum of the window's picture.
+game_screenshot_sum() {
+    import -silent -window "$GAME_WINDOW" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# game_wait_changed <checksum>: until the window shows a different picture.
+game_wait_changed() {
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while its picture was awaited"
+        [ "$(game_screenshot_sum)" != "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "the picture did not change within $GAME_WAIT_SECONDS s"
 }
