@@ -39,6 +39,25 @@ float random_fraction(std::mt19937& rng) {
     return static_cast<float>(static_cast<std::uint32_t>(rng())) * 0x1p-32f;
 }
 
+// The fraction grows with u, so "fraction < 0.45f" holds exactly for the outputs below the
+// first one whose fraction reaches 0.45f. Found once, in the same single-precision arithmetic.
+constexpr std::uint64_t first_output_reaching(float chance) {
+    std::uint64_t low = 0;
+    std::uint64_t high = std::uint64_t{1} << 32;  // no output reaches it when this is the answer
+    while (low < high) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        if (static_cast<float>(static_cast<std::uint32_t>(mid)) * 0x1p-32f < chance) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+constexpr std::uint64_t kWallBelow = first_output_reaching(0.45f);
+static_assert(static_cast<float>(static_cast<std::uint32_t>(kWallBelow - 1)) * 0x1p-32f < 0.45f);
+static_assert(!(static_cast<float>(static_cast<std::uint32_t>(kWallBelow)) * 0x1p-32f < 0.45f));
+
 // Columns 2-29 by rejection: 28 * 153391689 = 4294967292.
 int random_column(std::mt19937& rng) {
     std::uint32_t u = 0;
@@ -165,21 +184,28 @@ Row fill_row(Row seeds, Row open) {
 }
 
 // The 4-connected part of `open` reached from `region` (seeds inside `open`), swept down and
-// up the rows until nothing grows.
+// up the rows until nothing grows. A row is filled again only when it or a neighbouring row
+// has grown since its last fill, so the closing sweep costs almost nothing.
 void flood_rows(RoomRows& region, const RoomRows& open) {
+    std::array<int, Cave::height> grown_at;
+    std::array<int, Cave::height> filled_at{};
+    for (int y = 0; y < Cave::height; ++y) grown_at[y] = region[y] != 0 ? 1 : 0;
+    int step = 1;
     bool grew = true;
     while (grew) {
         grew = false;
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < Cave::height; ++i) {
                 const int y = pass == 0 ? i : Cave::height - 1 - i;
-                const int from = pass == 0 ? y - 1 : y + 1;
-                Row r = region[y];
-                if (from >= 0 && from < Cave::height) r |= region[from] & open[y];
-                if (r == 0) continue;
-                r = fill_row(r, open[y]);
+                const int above = y > 0 ? y - 1 : y;
+                const int below = y < Cave::height - 1 ? y + 1 : y;
+                const int latest = std::max({grown_at[y], grown_at[above], grown_at[below]});
+                if (latest <= filled_at[y]) continue;
+                filled_at[y] = ++step;
+                const Row r = fill_row(region[y] | ((region[above] | region[below]) & open[y]), open[y]);
                 if (r != region[y]) {
                     region[y] = r;
+                    grown_at[y] = step;
                     grew = true;
                 }
             }
@@ -200,9 +226,11 @@ public:
     void attempt_layouts() {
         do {
             for (int y = 0; y < Cave::height; ++y) {
+                // Branch-free: the outcome is a coin toss the processor cannot predict.
                 Row row = kPadBits;
                 for (int x = 0; x < Cave::width; ++x) {
-                    if (random_fraction(rng_) < 0.45f) row |= column_bit(x);
+                    const bool wall = static_cast<std::uint32_t>(rng_()) < kWallBelow;
+                    row |= static_cast<Row>(wall) << (x + kPad);
                 }
                 rock_[y + kPad] = row;
             }
