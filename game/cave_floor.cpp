@@ -96,14 +96,14 @@ Cave& CaveFloor::cave(int x, int y) { return caves[room_index(x, y)]; }
 const Cave& CaveFloor::cave(int x, int y) const { return caves[room_index(x, y)]; }
 
 int CaveFloor::random_range(std::mt19937& rng, int lo, int hi) {
-    const std::uint32_t n = static_cast<std::uint32_t>(hi - lo) + 1u;
+    const auto n = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo + 1);
     const std::uint32_t scaling = 0xFFFFFFFFu / n;
     const std::uint32_t limit = n * scaling;
     std::uint32_t r = 0;
     do {
         r = static_cast<std::uint32_t>(rng());
     } while (r >= limit);
-    return lo + static_cast<int>(r / scaling);
+    return static_cast<int>(lo + static_cast<std::int64_t>(r / scaling));
 }
 
 int CaveFloor::draw_range(int lo, int hi) { return random_range(rng, lo, hi); }
