@@ -1,5 +1,5 @@
 // Writes every picture and music track the game reads into one folder:
-//   make_content <output folder>
+//   make_content <content folder> [<icon folder>]
 // The output depends only on this program, so the build runs it again only when it changes.
 
 #include <SDL.h>
@@ -26,8 +26,8 @@ bool write_track(const std::string& path, const music::Track& track) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argc > 0 ? argv[0] : "make_content");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <content folder> [<icon folder>]\n", argc > 0 ? argv[0] : "make_content");
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -60,5 +60,10 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     for (char r : results) ok = ok && r != 0;
     ok = art::write_all(out.string()) && ok;
+    if (argc == 3) {
+        const std::filesystem::path icons = argv[2];
+        std::filesystem::create_directories(icons, error);
+        ok = !error && art::write_icons(icons.string()) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -458,7 +458,7 @@ Track cave_track(int depth) {
     master.reverb_room = std::array<float, 5>{0.78f, 0.8f, 0.84f, 0.87f, 0.9f}[depth];
     master.reverb_return = std::array<float, 5>{0.22f, 0.3f, 0.4f, 0.5f, 0.6f}[depth];
     master.lowpass_hz = std::array<float, 5>{11000.0f, 6500.0f, 3800.0f, 2400.0f, 1500.0f}[depth];
-    master.gain = std::array<float, 5>{0.9f, 0.95f, 1.2f, 1.5f, 1.8f}[depth];
+    master.loudness_db = std::array<float, 5>{-17.0f, -18.0f, -19.5f, -21.0f, -22.0f}[depth];
     Track track{mixer.finish(master), {loop_start_frame(), loop_end_frame() - loop_start_frame()}};
 
     // The intro's first bar starts a few milliseconds before the file does; fade the edge.
@@ -485,7 +485,7 @@ Track title_track() {
     master.reverb_room = 0.86f;
     master.reverb_return = 0.35f;
     master.lowpass_hz = 9000.0f;
-    master.gain = 1.0f;
+    master.loudness_db = -19.0f;
     StereoBuffer both = mixer.finish(master);
     Track track;
     track.audio.rate = kRate;

@@ -208,10 +208,15 @@ StereoBuffer Mixer::finish(const Master& master) const {
         }
     }
 
-    // Level: the requested gain unless that would clip, then a soft knee above 0.8.
     float peak = 0.0f;
-    for (float s : out.samples) peak = std::max(peak, std::fabs(s));
-    const float gain = peak > 0.0f ? std::min(master.gain, 0.98f / peak) : master.gain;
+    double energy = 0.0;
+    for (float s : out.samples) {
+        peak = std::max(peak, std::fabs(s));
+        energy += double(s) * double(s);
+    }
+    const double rms = std::sqrt(energy / double(std::max<std::size_t>(1, out.samples.size())));
+    const float wanted = rms > 0.0 ? float(std::pow(10.0, master.loudness_db / 20.0) / rms) : 1.0f;
+    const float gain = peak > 0.0f ? std::min(wanted, 1.1f / peak) : wanted;
     for (float& s : out.samples) {
         s *= gain;
         const float a = std::fabs(s);

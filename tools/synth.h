@@ -32,9 +32,10 @@ public:
         float reverb_damping = 0.3f;
         float reverb_return = 0.3f;
         float lowpass_hz = 11000.0f;  // darkens the whole mix (deeper floors)
-        float gain = 1.0f;
+        float loudness_db = -18.0f;   // target RMS level of the mix
     };
-    // Runs the effects and the master filter; the result is soft-limited to stay within -1..1.
+    // Runs the effects and the master filter, then sets the level to the target loudness unless
+    // that would clip; a soft knee keeps every sample within -1..1.
     StereoBuffer finish(const Master& master) const;
 
     int rate;
