@@ -16,8 +16,11 @@ STORM_RATE=${STORM_RATE:-4000}
 game_start "$BUILD"
 game_window
 game_wait_drawn
+title=$(game_screenshot_sum)
 python3 "$SCRIPTS_DIR/xevents.py" storm "$GAME_WINDOW" "$STORM_SECONDS" "$STORM_RATE" 7
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game died during the storm"
+# The keys reached the game: it left the title for the cave.
+[ "$(game_screenshot_sum)" != "$title" ] || fail "the title is still shown after the storm"
 # Still answering: the window is still shown and the close request is served in time.
 game_window
 game_close_cleanly
