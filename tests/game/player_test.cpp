@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/player.h"
+#include "tests/support/headless.h"
 #include "tests/support/pictures.h"
 
 namespace {
@@ -309,6 +310,49 @@ TEST(Player, StepPastTheEdgeIntoRockIsUndone) {
     player.update(room, 600);  // 45 pixels: the box would end past the edge
     EXPECT_EQ(player.x, (470 + 45.0) - 45.0);
     EXPECT_EQ(player.anim_timer, 0);
+}
+
+class PlayerDraw : public HeadlessGraphicsTest {
+protected:
+    void SetUp() override {
+        HeadlessGraphicsTest::SetUp();
+        // 4 x 4 cells of 16 x 24, cell n painted glyph_colour(n).
+        content.write_png("char.png", 64, 96, [](int x, int y) { return glyph_colour(y / 24 * 4 + x / 16); });
+        open(128, 96);
+    }
+};
+
+// The sprite's top-left corner is (x - ox - 8, y - oy - 16), each truncated toward zero.
+TEST_F(PlayerDraw, DrawsItsFrameAtTheTruncatedCorner) {
+    struct Case {
+        double x;
+        double y;
+        int ox;
+        int oy;
+        Direction facing;
+        bool walking;
+        int cell;
+        int left;
+        int top;
+    };
+    const Case cases[] = {
+        {40.9, 50.6, 0, 0, Direction::North, false, 0, 32, 34},
+        {40.9, 50.6, 3, -2, Direction::South, false, 8, 29, 36},
+        {4.3, 10.5, 0, 0, Direction::West, false, 12, -3, -5},  // -3.7 and -5.5 truncate up
+        {60.0, 40.0, 0, 0, Direction::East, true, 6, 52, 24},   // anim_timer 260: frame 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        Player player(0, 0);
+        player.x = c.x;
+        player.y = c.y;
+        player.facing = c.facing;
+        player.state = c.walking ? Player::State::Walking : Player::State::Standing;
+        player.anim_timer = 260;
+        graphics->clear();
+        player.draw(*graphics, c.ox, c.oy);
+        EXPECT_TRUE(same_frame(read_frame(*graphics), frame_with_cells(128, 96, 16, 24, {{c.cell, c.left, c.top}}), 128));
+    }
 }
 
 }  // namespace
