@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 void Graphics::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 void Graphics::RendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -13,6 +18,13 @@ namespace {
 
 SDL_Rect to_sdl(Graphics::Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
+// Rounds halves away from zero (2.5 -> 3, -2.5 -> -3), the same on every build.
+int nearest(float v) { return static_cast<int>(std::round(v)); }
+
+// An edge's change of x per row. A zero-height edge (only reachable through misuse of the
+// flat triangle calls) stays vertical instead of dividing by zero.
+float edge_step(int dx, int dy) { return dy == 0 ? 0.0f : static_cast<float>(dx) / static_cast<float>(dy); }
+
 }  // namespace
 
 Graphics::Graphics(const Config& cfg) : config(cfg) {
@@ -21,11 +33,19 @@ Graphics::Graphics(const Config& cfg) : config(cfg) {
     if (config.accelerated) window_flags |= SDL_WINDOW_OPENGL;
     window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   config.width, config.height, window_flags));
+    if (!window) {
+        std::fprintf(stderr, "Unable to create window: %s\n", SDL_GetError());
+        return;
+    }
 
     Uint32 renderer_flags = 0;
     if (config.accelerated) renderer_flags |= SDL_RENDERER_ACCELERATED;
     if (config.vsync) renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer.reset(SDL_CreateRenderer(window.get(), -1, renderer_flags));
+    if (!renderer) {
+        std::fprintf(stderr, "Unable to create renderer: %s\n", SDL_GetError());
+        return;
+    }
 
     if (!config.fullscreen) set_window_size();
     // After the renderer exists and before any texture: every texture scales by nearest neighbour.
@@ -41,6 +61,8 @@ Graphics::~Graphics() {
     renderer.reset();
     window.reset();
 }
+
+bool Graphics::ready() const { return window && renderer; }
 
 int Graphics::width() const { return config.width; }
 int Graphics::height() const { return config.height; }
@@ -131,5 +153,124 @@ void Graphics::draw_rect(Point a, Point b, unsigned int color, bool filled) {
         SDL_RenderFillRect(renderer.get(), &r);
     } else {
         SDL_RenderDrawRect(renderer.get(), &r);
+    }
+}
+
+void Graphics::draw_line(Point a, Point b, unsigned int color) {
+    set_color(static_cast<int>(color));
+    if (a.y == b.y || a.x == b.x) {
+        SDL_RenderDrawLine(renderer.get(), a.x, a.y, b.x, b.y);
+        return;
+    }
+    // One pixel per step along the longer axis; each float is named so that the
+    // quotient, product and sum round in that order on any compiler.
+    if (std::abs(a.x - b.x) < std::abs(a.y - b.y)) {
+        const Point s = a.y < b.y ? a : b;
+        const Point e = a.y < b.y ? b : a;
+        for (int y = s.y; y <= e.y; ++y) {
+            const float t = static_cast<float>(y - s.y) / static_cast<float>(e.y - s.y);
+            const float along = t * static_cast<float>(e.x - s.x);
+            const float x = along + static_cast<float>(s.x);
+            set_color(static_cast<int>(color));
+            SDL_RenderDrawPoint(renderer.get(), nearest(x), y);
+        }
+    } else {
+        const Point s = a.x < b.x ? a : b;
+        const Point e = a.x < b.x ? b : a;
+        for (int x = s.x; x <= e.x; ++x) {
+            const float t = static_cast<float>(x - s.x) / static_cast<float>(e.x - s.x);
+            const float along = t * static_cast<float>(e.y - s.y);
+            const float y = along + static_cast<float>(s.y);
+            set_color(static_cast<int>(color));
+            SDL_RenderDrawPoint(renderer.get(), x, nearest(y));
+        }
+    }
+}
+
+// Midpoint circle: walk one octant from (radius, 0) and mirror it eight ways.
+void Graphics::draw_circle(Point center, int radius, unsigned int color, bool filled) {
+    set_color(static_cast<int>(color));
+    if (radius < 0) return;
+    const int cx = center.x;
+    const int cy = center.y;
+    int x = radius;
+    int y = 0;
+    int err = 0;
+    while (y <= x) {
+        if (filled) {
+            SDL_RenderDrawLine(renderer.get(), cx - x, cy + y, cx + x, cy + y);
+            SDL_RenderDrawLine(renderer.get(), cx - y, cy + x, cx + y, cy + x);
+            SDL_RenderDrawLine(renderer.get(), cx - x, cy - y, cx + x, cy - y);
+            SDL_RenderDrawLine(renderer.get(), cx - y, cy - x, cx + y, cy - x);
+        } else {
+            const std::array<SDL_Point, 8> points = {{{cx + x, cy + y},
+                                                      {cx + y, cy + x},
+                                                      {cx - y, cy + x},
+                                                      {cx - x, cy + y},
+                                                      {cx - x, cy - y},
+                                                      {cx - y, cy - x},
+                                                      {cx + y, cy - x},
+                                                      {cx + x, cy - y}}};
+            SDL_RenderDrawPoints(renderer.get(), points.data(), static_cast<int>(points.size()));
+        }
+        y = y + 1;
+        err = err + 2 * y + 1;
+        if (err - x >= 0) {
+            x = x - 1;
+            err = err + 1 - 2 * x;
+        }
+    }
+}
+
+void Graphics::draw_triangle(Point p1, Point p2, Point p3, unsigned int color, bool filled) {
+    if (!filled) {
+        draw_line(p1, p2, color);
+        draw_line(p2, p3, color);
+        draw_line(p3, p1, color);
+        return;
+    }
+    std::array<Point, 3> v = {p1, p2, p3};
+    std::stable_sort(v.begin(), v.end(), [](Point l, Point r) { return l.y < r.y; });
+    const Point t = v[0];
+    const Point m = v[1];
+    const Point b = v[2];
+    if (m.y == b.y) {
+        draw_triangle_top(t, m, b, color);
+    } else if (t.y == m.y) {
+        draw_triangle_bottom(t, m, b, color);
+    } else {
+        // Where the long edge crosses the middle row; 64 bits so the product cannot overflow.
+        const std::int64_t sx = t.x + static_cast<std::int64_t>(b.x - t.x) * (m.y - t.y) / (b.y - t.y);
+        const Point s{static_cast<std::int32_t>(sx), m.y};
+        draw_triangle_top(t, m, s, color);
+        draw_triangle_bottom(m, s, b, color);
+    }
+}
+
+// Edges advance by accumulated steps, not recomputed per row, so rounding drifts exactly
+// as the fixed rule says.
+void Graphics::draw_triangle_top(Point p1, Point p2, Point p3, unsigned int color) {
+    if (p1.y > p2.y) return;
+    const float step2 = edge_step(p2.x - p1.x, p2.y - p1.y);
+    const float step3 = edge_step(p3.x - p1.x, p3.y - p1.y);
+    float x2 = static_cast<float>(p1.x);
+    float x3 = static_cast<float>(p1.x);
+    for (int y = p1.y; y <= p2.y; ++y) {
+        draw_line({nearest(x2), y}, {nearest(x3), y}, color);
+        x2 = x2 + step2;
+        x3 = x3 + step3;
+    }
+}
+
+void Graphics::draw_triangle_bottom(Point p1, Point p2, Point p3, unsigned int color) {
+    if (p2.y >= p3.y) return;
+    const float step2 = edge_step(p3.x - p2.x, p3.y - p2.y);
+    const float step1 = edge_step(p3.x - p1.x, p3.y - p1.y);
+    float x2 = static_cast<float>(p3.x);
+    float x1 = static_cast<float>(p3.x);
+    for (int y = p3.y; y > p2.y; --y) {
+        draw_line({nearest(x2), y}, {nearest(x1), y}, color);
+        x2 = x2 - step2;
+        x1 = x1 - step1;
     }
 }

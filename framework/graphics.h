@@ -53,6 +53,8 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
+    // false when the window or the renderer could not be made; the reason went to stderr.
+    bool ready() const;
     int width() const;
     int height() const;
 
@@ -74,10 +76,15 @@ public:
     void draw_pixel(Point p, unsigned int color);
     // b is the corner just outside: covers columns a.x..b.x-1 and rows a.y..b.y-1.
     void draw_rect(Point a, Point b, unsigned int color, bool filled);
+    // Both end points drawn; exact to the pixel in single precision, halves rounded away from zero.
     void draw_line(Point a, Point b, unsigned int color);
+    // Midpoint circle; a negative radius draws nothing.
     void draw_circle(Point center, int radius, unsigned int color, bool filled);
+    // Filled: split at the middle vertex into a flat-bottom and a flat-top half.
     void draw_triangle(Point p1, Point p2, Point p3, unsigned int color, bool filled);
+    // p1 the apex, p2 and p3 on the bottom row; rows p1.y..p2.y.
     void draw_triangle_top(Point p1, Point p2, Point p3, unsigned int color);
+    // p1 and p2 on the top row, p3 the apex below; rows p2.y+1..p3.y (the top row is left out).
     void draw_triangle_bottom(Point p1, Point p2, Point p3, unsigned int color);
 
     Config config;

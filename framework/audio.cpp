@@ -1,0 +1,72 @@
+#include "framework/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <random>
+
+void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+
+Audio::Audio(const Config& config) : config(config) {
+    Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size);
+}
+
+// Nothing may still be playing what is freed, and nothing may be freed after the mixer closes.
+Audio::~Audio() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    samples.clear();
+    tracks.clear();
+    Mix_CloseAudio();
+}
+
+void Audio::play_sample(const std::string& name) { Mix_PlayChannelTimed(-1, load_chunk(name), 0, -1); }
+
+void Audio::play_random_sample(std::string name, int count) {
+    // Not worth a generator of its own: variants are cosmetic and need no replay.
+    std::random_device device;
+    std::mt19937 generator(device());
+    std::uniform_int_distribution<int> pick(0, count < 1 ? 0 : count - 1);
+    const std::string number = std::to_string(pick(generator));
+    const std::size_t dot = name.rfind('.');
+    name.insert(dot == std::string::npos ? name.size() : dot, number);
+    play_sample(name);
+}
+
+void Audio::stop_samples() { Mix_HaltChannel(-1); }
+
+void Audio::play_music(const std::string& name, bool loop) {
+    if (name == current_track) return;
+    Mix_FadeInMusic(load_music(name), loop ? -1 : 0, config.fade_ms);
+    current_track = name;  // also on failure, so asking again stays quiet
+}
+
+void Audio::stop_music() {
+    Mix_FadeOutMusic(config.fade_ms);
+    current_track.clear();
+}
+
+void Audio::music_volume(int level) { Mix_VolumeMusic(level * 128 / 10); }
+
+bool Audio::music_playing() const { return Mix_PlayingMusic() == 1; }
+
+Mix_Chunk* Audio::load_chunk(const std::string& name) {
+    const std::string path = "content/" + name;
+    const auto found = samples.find(path);
+    if (found != samples.end()) return found->second.get();
+    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+    if (!chunk) std::fprintf(stderr, "Couldn't load sample %s: %s\n", path.c_str(), SDL_GetError());
+    return samples.emplace(path, std::move(chunk)).first->second.get();
+}
+
+Mix_Music* Audio::load_music(const std::string& name) {
+    const std::string path = "content/" + name;
+    const auto found = tracks.find(path);
+    if (found != tracks.end()) return found->second.get();
+    MusicPtr music(Mix_LoadMUS(path.c_str()));
+    if (!music) std::fprintf(stderr, "Couldn't load music %s: %s\n", path.c_str(), SDL_GetError());
+    return tracks.emplace(path, std::move(music)).first->second.get();
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+// The game's only owner of the mixer: music tracks and samples, loaded on first use
+// from content/ and kept until the Audio goes. A failed load is remembered as an empty
+// entry, reported once and never retried.
+class Audio {
+public:
+    struct Config {
+        std::int32_t frequency = 22050;
+        std::int32_t channels = 2;
+        std::int32_t chunk_size = 1024;
+        std::uint16_t format = 0x8010;  // AUDIO_S16LSB
+        std::int32_t fade_ms = 500;
+    };
+
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    struct MusicDeleter {
+        void operator()(Mix_Music* music) const;
+    };
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
+
+    explicit Audio(const Config& config);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    void play_sample(const std::string& name);
+    // Plays name with a variant number 0..count-1 put before its last '.'.
+    void play_random_sample(std::string name, int count);
+    void stop_samples();
+    // Does nothing when name is already the current track, even if it has ended meanwhile.
+    void play_music(const std::string& name, bool loop);
+    void stop_music();
+    // level 0..10
+    void music_volume(int level);
+    bool music_playing() const;
+
+    Mix_Chunk* load_chunk(const std::string& name);
+    Mix_Music* load_music(const std::string& name);
+
+    Config config;
+    std::map<std::string, ChunkPtr> samples;
+    std::map<std::string, MusicPtr> tracks;
+    std::string current_track;
+};

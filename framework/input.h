@@ -1,0 +1,95 @@
+#pragma once
+#include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+#include <SDL_scancode.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "framework/util.h"
+
+// Turns keyboard and controller events into logical buttons, and keeps for each step
+// which buttons are down, went down and went up. Screens only query it.
+class Input {
+public:
+    enum Button : std::int32_t {
+        None = 0,
+        Up = 1,
+        Down = 2,
+        Left = 3,
+        Right = 4,
+        Start = 5,
+        Select = 6,
+        A = 7,
+        B = 8,
+        X = 9,
+        Y = 10,
+        L = 11,
+        R = 12,
+        Fullscreen = 17,
+    };
+
+    using ButtonSet = std::unordered_set<Button, Util::CastHash>;
+    using KeyBinds = std::unordered_map<std::int32_t, Button>;
+    using PadBinds = std::unordered_map<std::int32_t, Button>;
+    using AxisBinds = std::unordered_map<std::int32_t, std::pair<Button, Button>>;
+
+    static const KeyBinds kDefaultKeyBinds;
+    static const PadBinds kDefaultPadBinds;
+    static const AxisBinds kDefaultAxisBinds;
+    // Controller mappings in SDL's public format, installed in this order by init().
+    static const std::vector<std::string> kGamepadDB;
+
+    // A stick counts as pushed only beyond this distance from the centre.
+    static constexpr int kDeadZone = 16000;
+
+    Input();
+
+    // Right after SDL_Init: mappings installed, controllers opened, stick directions zeroed.
+    void init();
+    // Handles every pending event; false on a quit request, leaving the rest queued.
+    bool process();
+
+    bool held(Button button) const;
+    bool pressed(Button button) const;
+    bool released(Button button) const;
+    bool any_pressed() const;
+    std::vector<Button> all_pressed() const;
+    Button keybind(SDL_Scancode key) const;
+    Button padbind(SDL_GameControllerButton button) const;
+
+    void bind_key(SDL_Scancode key, Button button);
+    void bind_pad(SDL_GameControllerButton pad_button, Button button);
+    void bind_axis(int axis, Button negative, Button positive);
+
+    void key_down(const SDL_Event& event);
+    void key_up(const SDL_Event& event);
+    void pad_down(const SDL_Event& event);
+    void pad_up(const SDL_Event& event);
+    void pad_axis(const SDL_Event& event);
+    // Opens every attached game controller; SDL keeps them open until it shuts down.
+    void process_controllers();
+    void press(Button button);
+    void release(Button button);
+
+    bool editing() const;
+    std::string get_string() const;
+    void begin_editing();
+    void end_editing();
+    void text_input(const std::string& text);
+
+    ButtonSet held_buttons;
+    ButtonSet pressed_buttons;
+    ButtonSet released_buttons;
+    KeyBinds key_binds;
+    bool edit_active = false;
+    std::string edit_text;
+    std::array<std::int32_t, 64> axis_state{};
+    PadBinds pad_binds;
+    AxisBinds axis_binds;
+};

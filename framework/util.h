@@ -1,0 +1,22 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace Util {
+
+// Hashes an enumeration by its integer value.
+struct CastHash {
+    template <typename T>
+    std::size_t operator()(T value) const noexcept {
+        return static_cast<std::size_t>(value);
+    }
+};
+
+// Four bytes from the operating system's cryptographic source, little-endian.
+// Always returns a seed; a failure prints one line and the game goes on with it.
+std::uint32_t random_seed();
+
+// Fills `length` bytes of `buffer` from the same source: `length` on success, 0 on any failure.
+std::size_t sysrandom(void* buffer, std::size_t length);
+
+}  // namespace Util
