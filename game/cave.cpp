@@ -109,7 +109,7 @@ RockRows solid_rock() {
     return rock;
 }
 
-// Counters kept as bit planes: `at_least[k]` has a bit set where the count is at least k + 1.
+// Counters kept as bit planes: `at_leastN` has a bit set where the count is at least N.
 // Adding two counters that saturate at 3 needs only ANDs and ORs.
 struct Saturated3 {
     Row at_least1 = 0, at_least2 = 0, at_least3 = 0;
