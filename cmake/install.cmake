@@ -25,7 +25,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${GROTMERE_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${GROTMERE_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The content generator writes <build>/icons/grotmere-<size>.png; hicolor files them by size.
+foreach(size 64 128)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/grotmere-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME grotmere.png)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME grotmere)
