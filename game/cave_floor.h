@@ -73,7 +73,7 @@ public:
     Path get_path(int x, int y, Direction d) const;
     // Rooms outside the grid are ignored: a rim room's neighbour may lie beyond the floor.
     void make_path(int x, int y, Direction d, Path p);
-    Path pick_path(int x, int y, Direction d) const;
+    Path pick_path(int x, int y, Direction d);
     Path join_existing(int x, int y, Direction d);
     Path join(int x, int y, Direction d, bool use_existing);
     void random_join(int x, int y);
