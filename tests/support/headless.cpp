@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <cstdio>
 
@@ -65,6 +66,53 @@ void plant_texture(Graphics& graphics, const std::string& file, int width, int h
     SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     graphics.textures["content/" + file].reset(texture);
+}
+
+namespace {
+
+// A WAV file in memory: 8-bit mono silence. The mixer streams music from its source, so the
+// bytes must outlive every track made from them: one buffer for the whole test program.
+const std::vector<std::uint8_t>& silent_wav() {
+    static const std::vector<std::uint8_t> wav = [] {
+        constexpr std::uint32_t rate = 2000;
+        constexpr std::uint32_t samples = rate * 200;
+        std::vector<std::uint8_t> w;
+        w.reserve(44 + samples);
+        auto text = [&](const char* s) {
+            for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(s[i]));
+        };
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        auto u16 = [&](std::uint16_t v) {
+            for (int i = 0; i < 2; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        text("RIFF");
+        u32(36 + samples);
+        text("WAVE");
+        text("fmt ");
+        u32(16);
+        u16(1);  // PCM
+        u16(1);  // mono
+        u32(rate);
+        u32(rate);  // bytes per second
+        u16(1);     // block size
+        u16(8);     // bits
+        text("data");
+        u32(samples);
+        w.resize(w.size() + samples, 128);
+        return w;
+    }();
+    return wav;
+}
+
+}  // namespace
+
+void plant_music(Audio& audio, const std::string& file) {
+    const std::vector<std::uint8_t>& wav = silent_wav();
+    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!music) std::fprintf(stderr, "Unable to make music %s: %s\n", file.c_str(), SDL_GetError());
+    audio.tracks["content/" + file].reset(music);
 }
 
 void push_key(SDL_Scancode key, bool down) {

@@ -35,6 +35,10 @@ bool save_png(Graphics& graphics, const std::string& path);
 // so that drawing code can be seen without the real pictures.
 void plant_texture(Graphics& graphics, const std::string& file, int width, int height, std::uint32_t colour);
 
+// Puts a silent 200-second track into the audio cache under `file`, as if it had been loaded, so
+// that music plays, loops and can be sought without the real recordings.
+void plant_music(Audio& audio, const std::string& file);
+
 // Key events into SDL's queue, the way a keyboard delivers them; Input::process reads them.
 void push_key(SDL_Scancode key, bool down);
 // Pushes the events, then runs Input::process once.
