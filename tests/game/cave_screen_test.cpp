@@ -329,7 +329,7 @@ TEST_F(CaveScreenTest, MusicTimelineLoopsBackInTheFrameThatPassesItsEnd) {
 }
 
 TEST_F(CaveScreenTest, WithNoMusicPlayingTheTimelineStartsAgainWithTheFloorsTrack) {
-    // No track could be loaded here, so nothing ever plays.
+    // A new mixer plays nothing, as when the title music has faded out.
     screen.music_position = 42.0;
     ASSERT_TRUE(step());
     EXPECT_EQ(screen.music_position, 0.0);

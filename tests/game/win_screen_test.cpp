@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,42 @@ TEST(WinScreenDraw, LongerTimesGrowLeftwardFromTheSameEnd) {
     EXPECT_EQ(pixel_at(pixels, 207, 112), kInk);
     EXPECT_NE(pixel_at(pixels, 151, 112), kInk);
     EXPECT_NE(pixel_at(pixels, 208, 112), kInk);
+}
+
+}  // namespace
+
+namespace {
+
+// With the game's own pictures from content/: the writing shows over the ending picture.
+// GROTMERE_SCREENSHOTS=<dir> keeps the frame as ending.png for a look by eye.
+TEST(WinScreenDraw, EndingWithTheRealPictures) {
+    SdlSession sdl;
+    auto graphics = make_graphics();
+    ASSERT_TRUE(graphics->ready());
+    const WinScreen screen(3725.0);
+    graphics->clear();
+    screen.backdrop.draw(*graphics);
+    const auto picture_only = read_pixels(*graphics);
+    graphics->clear();
+    screen.draw(*graphics);
+    const auto ending = read_pixels(*graphics);
+    ASSERT_NE(graphics->textures.at("content/winner.png"), nullptr) << "content/ lies in the build folder";
+    ASSERT_NE(graphics->textures.at("content/text.png"), nullptr);
+
+    auto changed = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) n += pixel_at(ending, x, y) != pixel_at(picture_only, x, y);
+        }
+        return n;
+    };
+    EXPECT_GT(changed(52, 16, 120, 16), 0) << "heading";
+    EXPECT_GT(changed(152, 112, 56, 16), 0) << "time";
+    EXPECT_EQ(changed(300, 300, 100, 100), 0) << "nothing drawn away from the writing";
+
+    if (const char* dir = std::getenv("GROTMERE_SCREENSHOTS")) {
+        EXPECT_TRUE(save_png(*graphics, std::string(dir) + "/ending.png"));
+    }
 }
 
 }  // namespace
