@@ -45,8 +45,34 @@ TEST_P(BotGame, WinsTheGame) {
     EXPECT_EQ(screen.quaked, stats.earthquakes > 0);
 }
 
+// Seed 1098 once stranded the bot on floor 3: the player stood at x 229.99999999999989 in room
+// column 3, which whole-floor pixels round to 1766, so the bot took the box for inside a tile that
+// it overlapped by a hair and pushed against the rock beside it for ever.
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, BotGame,
                          ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u,
-                                           17u, 18u, 19u, 20u, 5489u, 28u, 0xdeadbeefu, 0xffffffffu));
+                                           17u, 18u, 19u, 20u, 28u, 1098u, 5489u, 0xdeadbeefu, 0xffffffffu));
+
+// Games back to back, as a long session plays them, drawing now and then on a software renderer
+// with the real pictures so that shaking frames, messages and the map are drawn mid-game too.
+TEST(BotLongPlay, GamesBackToBackWithDrawing) {
+    SdlSession sdl;
+    auto audio = make_audio();
+    auto graphics = make_graphics();
+    ASSERT_TRUE(graphics->ready());
+    std::uint64_t frame = 0;
+    int shaking_draws = 0;
+    const LongPlay play = play_games(*audio, 100u, 20ull * 60 * 1000, kGameLimitMs, [&](const CaveScreen& screen) {
+        const bool shaking = screen.shake_amount() > 0;
+        if (++frame % 97 != 0 && !(shaking && frame % 7 == 0)) return;
+        shaking_draws += shaking ? 1 : 0;
+        graphics->clear();
+        screen.draw(*graphics);
+    });
+    EXPECT_EQ(play.games_lost, 0) << "first lost seed " << (play.lost_seeds.empty() ? 0u : play.lost_seeds[0]);
+    EXPECT_GE(play.games_won, 2);
+    EXPECT_GE(play.game_ms, 20ull * 60 * 1000);
+    EXPECT_GT(play.earthquakes, 10);
+    EXPECT_GT(shaking_draws, 0);
+}
 
 }  // namespace

@@ -53,12 +53,13 @@ Bot::Bot(CaveScreen& screen_, Audio& audio_) : screen(screen_), audio(audio_) {
 
 Bot::~Bot() { SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP); }
 
-// The collision box in whole-floor pixels lies in one tile: it can then turn or cross freely.
+// The collision box lies in one tile: it can then turn or cross freely. Judged in room pixels on
+// the very box the game tests, since whole-floor pixels would round away the last fraction.
 bool Bot::box_inside(const Tile& tile) const {
-    const double gx = 512.0 * screen.cave_x + screen.player.x;
-    const double gy = 448.0 * screen.cave_y + screen.player.y;
-    return tile_of(gx - 6) == tile.x && tile_of(gx + 6) == tile.x && tile_of(gy - 4) == tile.y &&
-           tile_of(gy + 6) == tile.y;
+    const Rect box = screen.player.collision_box();
+    const int x = tile.x - Cave::width * screen.cave_x;
+    const int y = tile.y - Cave::height * screen.cave_y;
+    return tile_of(box.left) == x && tile_of(box.right) == x && tile_of(box.top) == y && tile_of(box.bottom) == y;
 }
 
 // Breadth-first over the floor's walkable tiles from the player's feet. The goal: the exit on the
@@ -75,7 +76,8 @@ void Bot::plan() {
 
     const CaveFloor& floor = screen.floor();
     const bool amulet = screen.player.has_amulet;
-    const Tile start{tile_of(512.0 * screen.cave_x + screen.player.x), tile_of(448.0 * screen.cave_y + screen.player.y)};
+    const Tile start{Cave::width * screen.cave_x + tile_of(screen.player.x),
+                     Cave::height * screen.cave_y + tile_of(screen.player.y)};
     const int start_room = start.x / Cave::width + 4 * (start.y / Cave::height);
 
     auto chest_side = [&](const Tile& t) -> Input::Button {
@@ -149,11 +151,12 @@ Input::Button Bot::choose() {
     const Tile& target = path[next];
     if (box_inside(target)) return next + 1 == path.size() ? finish : Input::None;
 
-    const double gx = 512.0 * screen.cave_x + screen.player.x;
-    const double gy = 448.0 * screen.cave_y + screen.player.y;
-    if (tile_of(gx - 6) < target.x) return Input::Right;
-    if (tile_of(gx + 6) > target.x) return Input::Left;
-    if (tile_of(gy - 4) < target.y) return Input::Down;
+    const Rect box = screen.player.collision_box();
+    const int x = target.x - Cave::width * screen.cave_x;
+    const int y = target.y - Cave::height * screen.cave_y;
+    if (tile_of(box.left) < x) return Input::Right;
+    if (tile_of(box.right) > x) return Input::Left;
+    if (tile_of(box.top) < y) return Input::Down;
     return Input::Up;
 }
 
@@ -226,7 +229,11 @@ bool Bot::frame() {
     const bool running = screen.update(input, audio, elapsed);
     if (open_before && screen.dialog.message.empty()) ++stats.messages_closed;
     stats.deepest = std::max(stats.deepest, static_cast<int>(screen.cave_system.current));
-    if (!running) stats.won = true;
+    if (!running) {
+        stats.won = true;
+    } else if (after_frame) {
+        after_frame(screen);
+    }
     return running;
 }
 
@@ -235,4 +242,25 @@ Bot::Stats Bot::play(std::uint64_t max_game_ms) {
         if (!frame()) break;
     }
     return stats;
+}
+
+LongPlay play_games(Audio& audio, std::uint32_t first_seed, std::uint64_t total_game_ms,
+                    std::uint64_t game_limit_ms, const std::function<void(const CaveScreen&)>& after_frame) {
+    LongPlay total;
+    for (std::uint32_t seed = first_seed; total.game_ms < total_game_ms; ++seed) {
+        CaveScreen screen(seed);
+        Bot bot(screen, audio);
+        bot.after_frame = after_frame;
+        const Bot::Stats stats = bot.play(std::min(game_limit_ms, total_game_ms - total.game_ms));
+        total.frames += stats.frames;
+        total.game_ms += stats.game_ms;
+        total.earthquakes += stats.earthquakes;
+        if (stats.won) {
+            ++total.games_won;
+        } else if (stats.game_ms >= game_limit_ms) {
+            ++total.games_lost;
+            total.lost_seeds.push_back(seed);
+        }
+    }
+    return total;
 }

@@ -2,7 +2,7 @@
 #include <SDL_scancode.h>
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <vector>
 
 #include "framework/audio.h"
@@ -46,6 +46,8 @@ public:
     Audio& audio;
     Input input;
     Stats stats;
+    // Called after every update that kept the game going, e.g. to draw the frame or check it.
+    std::function<void(const CaveScreen&)> after_frame;
 
 private:
     struct Tile {
@@ -75,3 +77,17 @@ private:
     double last_gy = 0;
     int still_frames = 0;
 };
+
+// Games one after another for a stretch of game time: seeds first_seed, first_seed + 1, ...
+// A game still running after game_limit_ms counts as lost and the next one starts.
+struct LongPlay {
+    int games_won = 0;
+    int games_lost = 0;
+    std::uint64_t frames = 0;
+    std::uint64_t game_ms = 0;
+    int earthquakes = 0;
+    std::vector<std::uint32_t> lost_seeds;
+};
+LongPlay play_games(Audio& audio, std::uint32_t first_seed, std::uint64_t total_game_ms,
+                    std::uint64_t game_limit_ms = 60ull * 60 * 1000,
+                    const std::function<void(const CaveScreen&)>& after_frame = {});
