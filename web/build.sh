@@ -4,7 +4,7 @@
 #
 #   web/build.sh [CONTENT_DIR [OUT_DIR]]
 #
-# CONTENT_DIR defaults to build/content (made by the desktop build), OUT_DIR to build-web/site.
+# CONTENT_DIR defaults to build/content (made by the desktop build), OUT_DIR to build/web/site.
 # SDL2, SDL2_image and SDL2_mixer are built for Emscripten from Debian's source packages once,
 # into a cache outside the source tree ($GROTMERE_WEB_CACHE, default ~/.cache/grotmere-web),
 # keyed by their versions and the compiler's, so later builds only compile the game.
@@ -12,7 +12,7 @@ set -euo pipefail
 
 SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 CONTENT_DIR="$(realpath -m "${1:-$SOURCE_DIR/build/content}")"
-OUT_DIR="$(realpath -m "${2:-$SOURCE_DIR/build-web/site}")"
+OUT_DIR="$(realpath -m "${2:-$SOURCE_DIR/build/web/site}")"
 CACHE_DIR="${GROTMERE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/grotmere-web}"
 JOBS=2  # the build machines are small and shared
 
