@@ -1,6 +1,7 @@
 #include "game/cave.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,25 @@ float random_fraction(std::mt19937& rng) {
     return static_cast<float>(static_cast<std::uint32_t>(rng())) * 0x1p-32f;
 }
 
+// The fraction grows with u, so "fraction < 0.45f" holds exactly for the outputs below the
+// first one whose fraction reaches 0.45f. Found once, in the same single-precision arithmetic.
+constexpr std::uint64_t first_output_reaching(float chance) {
+    std::uint64_t low = 0;
+    std::uint64_t high = std::uint64_t{1} << 32;  // no output reaches it when this is the answer
+    while (low < high) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        if (static_cast<float>(static_cast<std::uint32_t>(mid)) * 0x1p-32f < chance) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+constexpr std::uint64_t kWallBelow = first_output_reaching(0.45f);
+static_assert(static_cast<float>(static_cast<std::uint32_t>(kWallBelow - 1)) * 0x1p-32f < 0.45f);
+static_assert(!(static_cast<float>(static_cast<std::uint32_t>(kWallBelow)) * 0x1p-32f < 0.45f));
+
 // Columns 2-29 by rejection: 28 * 153391689 = 4294967292.
 int random_column(std::mt19937& rng) {
     std::uint32_t u = 0;
@@ -66,56 +86,139 @@ int cell_of(double pixels, int limit) {
     return static_cast<int>(cell);
 }
 
-// The rock map: 1 for rock, 0 for open ground, with two rings of rock around the room
-// so that every 5 x 5 block of a room cell reads inside the array without bounds checks.
+// Rock as bit rows: bit x + 2 of a row is column x, with two columns of rock on either side,
+// and two rows of rock above and below, so every 5 x 5 block of a room cell reads inside the
+// map. A row of the room is one word, and one step of the automaton is a few dozen word
+// operations per row instead of 34 reads per cell.
+using Row = std::uint64_t;
 constexpr int kPad = 2;
-constexpr int kPaddedWidth = Cave::width + 2 * kPad;
-constexpr int kPaddedHeight = Cave::height + 2 * kPad;
-using RockMap = std::array<std::uint8_t, kPaddedWidth * kPaddedHeight>;
+constexpr int kPaddedRows = Cave::height + 2 * kPad;
+constexpr Row kRoomBits = ((Row{1} << Cave::width) - 1) << kPad;
+constexpr Row kPaddedRow = (Row{1} << (Cave::width + 2 * kPad)) - 1;
+constexpr Row kPadBits = kPaddedRow & ~kRoomBits;
+using RockRows = std::array<Row, kPaddedRows>;  // index y + 2 for room row y
+using RoomRows = std::array<Row, Cave::height>;   // room rows only, same bit layout
 
-int padded(int x, int y) {
-    return (x + kPad) + kPaddedWidth * (y + kPad);
+constexpr Row column_bit(int x) {
+    return Row{1} << (x + kPad);
 }
 
-// One automaton step by box sums: column sums over 3 and 5 rows first, then the rows of
-// those sums. Counts read the old map only; the pads stay rock.
-void smooth_rock(RockMap& rock, bool open_rule) {
-    std::array<std::uint8_t, Cave::height * kPaddedWidth> sum3;
-    std::array<std::uint8_t, Cave::height * kPaddedWidth> sum5;
-    for (int y = 0; y < Cave::height; ++y) {
-        const std::uint8_t* top = &rock[kPaddedWidth * y];  // room row y - 2
-        std::uint8_t* out3 = &sum3[kPaddedWidth * y];
-        std::uint8_t* out5 = &sum5[kPaddedWidth * y];
-        for (int c = 0; c < kPaddedWidth; ++c) {
-            const std::uint8_t three = static_cast<std::uint8_t>(
-                top[c + kPaddedWidth] + top[c + 2 * kPaddedWidth] + top[c + 3 * kPaddedWidth]);
-            out3[c] = three;
-            out5[c] = static_cast<std::uint8_t>(three + top[c] + top[c + 4 * kPaddedWidth]);
-        }
-    }
-    for (int y = 0; y < Cave::height; ++y) {
-        const std::uint8_t* in3 = &sum3[kPaddedWidth * y + kPad];
-        const std::uint8_t* in5 = &sum5[kPaddedWidth * y + kPad];
-        std::uint8_t* out = &rock[padded(0, y)];
-        for (int x = 0; x < Cave::width; ++x) {
-            const int count3 = in3[x - 1] + in3[x] + in3[x + 1];
-            const int count5 = in5[x - 2] + in5[x - 1] + in5[x] + in5[x + 1] + in5[x + 2];
-            out[x] = static_cast<std::uint8_t>(count3 > 4 || (open_rule && count5 < 3));
-        }
-    }
-}
-
-RockMap solid_rock() {
-    RockMap rock;
-    rock.fill(1);
+RockRows solid_rock() {
+    RockRows rock;
+    rock.fill(kPaddedRow);
     return rock;
 }
 
-// Generation on the rock map. It must give exactly the tiles and consume exactly the draws of
-// the step-by-step operations (fill_random, smooth, fill_borders, keep_only_biggest, add_hole,
+// Counters kept as bit planes: `at_least[k]` has a bit set where the count is at least k + 1.
+// Adding two counters that saturate at 3 needs only ANDs and ORs.
+struct Saturated3 {
+    Row at_least1 = 0, at_least2 = 0, at_least3 = 0;
+
+    void add_bit(Row b) {
+        at_least3 |= at_least2 & b;
+        at_least2 |= at_least1 & b;
+        at_least1 |= b;
+    }
+
+    Saturated3 operator+(const Saturated3& o) const {
+        return {at_least1 | o.at_least1, at_least2 | o.at_least2 | (at_least1 & o.at_least1),
+                at_least3 | o.at_least3 | (at_least2 & o.at_least1) | (at_least1 & o.at_least2)};
+    }
+};
+
+// One automaton step. Per row, the 3-wide sums as 2-bit binary numbers and the 5-wide sums
+// as counters saturating at 3; then per room row the 3 x 3 total (0-9, only "more than 4"
+// matters) and the 5 x 5 total (only "fewer than 3" matters). Reads the old rows only.
+void smooth_rows(RockRows& rock, bool open_rule) {
+    std::array<Row, kPaddedRows> low;
+    std::array<Row, kPaddedRows> high;
+    std::array<Saturated3, kPaddedRows> wide;
+    for (int j = 0; j < kPaddedRows; ++j) {
+        const Row w = rock[j];
+        const Row a = w << 1;
+        const Row c = w >> 1;
+        low[j] = a ^ w ^ c;
+        high[j] = (a & w) | (c & (a ^ w));
+        if (open_rule) {
+            Saturated3 sum;
+            for (Row b : {w << 2, a, w, c, w >> 2}) sum.add_bit(b);
+            wide[j] = sum;
+        }
+    }
+    for (int y = 0; y < Cave::height; ++y) {
+        const int j = y + kPad;
+        // (high, low) of row j-1 plus that of row j: a 3-bit number (c1, m, l).
+        const Row l = low[j - 1] ^ low[j];
+        const Row k0 = low[j - 1] & low[j];
+        const Row m = high[j - 1] ^ high[j] ^ k0;
+        const Row c1 = (high[j - 1] & high[j]) | (k0 & (high[j - 1] ^ high[j]));
+        // Plus row j+1: a 4-bit number (t2, t, m2, l2).
+        const Row l2 = l ^ low[j + 1];
+        const Row k1 = l & low[j + 1];
+        const Row m2 = m ^ high[j + 1] ^ k1;
+        const Row k2 = (m & high[j + 1]) | (k1 & (m ^ high[j + 1]));
+        const Row t = c1 ^ k2;
+        const Row t2 = c1 & k2;
+        Row wall = t2 | (t & (m2 | l2));  // at least 5
+        if (open_rule) {
+            const Saturated3 sum = wide[j - 2] + wide[j - 1] + wide[j] + wide[j + 1] + wide[j + 2];
+            wall |= ~sum.at_least3;
+        }
+        rock[j] = (wall & kRoomBits) | kPadBits;
+    }
+}
+
+// Spreads seeds along a row within `open`, both ways, by doubling steps.
+Row fill_row(Row seeds, Row open) {
+    Row up = seeds;
+    Row down = seeds;
+    Row pass_up = open;
+    Row pass_down = open;
+    for (int shift = 1; shift <= 32; shift *= 2) {
+        up |= pass_up & (up << shift);
+        pass_up &= pass_up << shift;
+        down |= pass_down & (down >> shift);
+        pass_down &= pass_down >> shift;
+    }
+    return up | down;
+}
+
+// The 4-connected part of `open` reached from `region` (seeds inside `open`), swept down and
+// up the rows until nothing grows. A row is filled again only when it or a neighbouring row
+// has grown since its last fill, so the closing sweep costs almost nothing.
+void flood_rows(RoomRows& region, const RoomRows& open) {
+    std::array<int, Cave::height> grown_at;
+    std::array<int, Cave::height> filled_at{};
+    for (int y = 0; y < Cave::height; ++y) grown_at[y] = region[y] != 0 ? 1 : 0;
+    int step = 1;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < Cave::height; ++i) {
+                const int y = pass == 0 ? i : Cave::height - 1 - i;
+                const int above = y > 0 ? y - 1 : y;
+                const int below = y < Cave::height - 1 ? y + 1 : y;
+                const int latest = std::max({grown_at[y], grown_at[above], grown_at[below]});
+                if (latest <= filled_at[y]) continue;
+                filled_at[y] = ++step;
+                const Row r = fill_row(region[y] | ((region[above] | region[below]) & open[y]), open[y]);
+                if (r != region[y]) {
+                    region[y] = r;
+                    grown_at[y] = step;
+                    grew = true;
+                }
+            }
+        }
+    }
+}
+
+// Generation on bit rows. It must give exactly the tiles and consume exactly the draws of the
+// step-by-step operations (fill_random, smooth, fill_borders, keep_only_biggest, add_hole,
 // add_spice); only the bookkeeping differs. After keep_only_biggest the grid holds just Floor
-// and Wall, so every later flood fill of Wall covers one whole rock region of that moment:
-// label the regions once and every hole or pool attempt becomes a lookup.
+// and Wall, and every later flood fill of Wall covers one whole rock region of that moment.
+// So the regions are found once: the ring's region, which no hole or pool may take, and the
+// islands, labelled with their sizes. A hole or pool attempt is then a lookup.
 class FastRoom {
 public:
     explicit FastRoom(std::mt19937& rng) : rng_(rng), rock_(solid_rock()) {}
@@ -123,61 +226,70 @@ public:
     void attempt_layouts() {
         do {
             for (int y = 0; y < Cave::height; ++y) {
+                // Branch-free: the outcome is a coin toss the processor cannot predict.
+                Row row = kPadBits;
                 for (int x = 0; x < Cave::width; ++x) {
-                    rock_[padded(x, y)] = random_fraction(rng_) < 0.45f ? 1 : 0;
+                    const bool wall = static_cast<std::uint32_t>(rng_()) < kWallBelow;
+                    row |= static_cast<Row>(wall) << (x + kPad);
                 }
+                rock_[y + kPad] = row;
             }
-            for (int i = 0; i < 5; ++i) {
-                smooth_rock(rock_, true);
-            }
-            for (int i = 0; i < 2; ++i) {
-                smooth_rock(rock_, false);
-            }
-            for (int x = 0; x < Cave::width; ++x) {
-                rock_[padded(x, 0)] = 1;
-                rock_[padded(x, Cave::height - 1)] = 1;
-            }
+            for (int i = 0; i < 5; ++i) smooth_rows(rock_, true);
+            for (int i = 0; i < 2; ++i) smooth_rows(rock_, false);
+            rock_[kPad] = kPaddedRow;
+            rock_[kPad + Cave::height - 1] = kPaddedRow;
             for (int y = 0; y < Cave::height; ++y) {
-                rock_[padded(0, y)] = 1;
-                rock_[padded(Cave::width - 1, y)] = 1;
+                rock_[y + kPad] |= column_bit(0) | column_bit(Cave::width - 1);
             }
         } while (!keep_only_biggest());
     }
 
-    void label_rock() {
-        regions_ = 0;
+    void find_regions() {
+        RoomRows rock;
+        for (int y = 0; y < Cave::height; ++y) rock[y] = rock_[y + kPad] & kRoomBits;
+        RoomRows ring{};
+        ring[0] = rock[0];
+        ring[Cave::height - 1] = rock[Cave::height - 1];
+        for (int y = 1; y < Cave::height - 1; ++y) {
+            ring[y] = rock[y] & (column_bit(0) | column_bit(Cave::width - 1));
+        }
+        flood_rows(ring, rock);
+
+        for (int i = 0; i < kCells; ++i) {
+            tiles_[i] = (rock[i / Cave::width] & column_bit(i % Cave::width)) != 0 ? Tile::Wall : Tile::Floor;
+        }
+        label_.fill(kRing);
         int filled = 0;
-        label_.fill(kNoRegion);
-        for (int start = 0; start < kCells; ++start) {
-            if (tiles_[start] != Tile::Wall || label_[start] != kNoRegion) {
-                continue;
-            }
-            const int region = regions_++;
-            region_start_[region] = filled;
-            bool ring = false;
-            int taken = filled;
-            label_[start] = static_cast<std::int16_t>(region);
-            members_[filled++] = static_cast<std::int16_t>(start);
-            // members_ doubles as the work queue: a region's cells end up contiguous.
-            while (taken < filled) {
-                const int cell = members_[taken++];
-                const int x = cell % Cave::width;
-                const int y = cell / Cave::width;
-                ring = ring || on_ring(x, y);
-                const int neighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-                for (const auto& n : neighbours) {
-                    if (!inside(n[0], n[1])) {
-                        continue;
-                    }
-                    const int next = index_of(n[0], n[1]);
-                    if (tiles_[next] == Tile::Wall && label_[next] == kNoRegion) {
-                        label_[next] = static_cast<std::int16_t>(region);
-                        members_[filled++] = static_cast<std::int16_t>(next);
+        int regions = 0;
+        for (int y = 0; y < Cave::height; ++y) {
+            island_[y] = rock[y] & ~ring[y];
+        }
+        for (int y = 0; y < Cave::height; ++y) {
+            for (Row bits = island_[y]; bits != 0; bits &= bits - 1) {
+                const int start = index_of(std::countr_zero(bits) - kPad, y);
+                if (label_[start] != kRing) continue;
+                const int region = regions++;
+                region_start_[region] = filled;
+                int taken = filled;
+                label_[start] = static_cast<std::int16_t>(region);
+                members_[filled++] = static_cast<std::int16_t>(start);
+                // members_ doubles as the work queue, so a region's cells end up together.
+                while (taken < filled) {
+                    const int cell = members_[taken++];
+                    const int cx = cell % Cave::width;
+                    const int cy = cell / Cave::width;
+                    const int neighbours[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+                    for (const auto& n : neighbours) {
+                        // Islands never reach the ring, so their neighbours all lie inside.
+                        const int next = index_of(n[0], n[1]);
+                        if ((island_[n[1]] & column_bit(n[0])) != 0 && label_[next] == kRing) {
+                            label_[next] = static_cast<std::int16_t>(region);
+                            members_[filled++] = static_cast<std::int16_t>(next);
+                        }
                     }
                 }
+                region_size_[region] = filled - region_start_[region];
             }
-            region_size_[region] = filled - region_start_[region];
-            region_on_ring_[region] = ring;
         }
     }
 
@@ -188,19 +300,19 @@ public:
             const int x = random_column(rng_);
             const int y = random_row(rng_);
             const int cell = index_of(x, y);
-            if (tiles_[cell] == Tile::Wall && region_size_[label_[cell]] <= 7) {
+            if (tiles_[cell] == Tile::Wall && label_[cell] != kRing && region_size_[label_[cell]] <= 7) {
                 paint(label_[cell], Tile::Hole);
             }
         }
     }
 
-    // The ring is one rock region; a fill reaches the ring exactly when it is that region.
+    // A fill reaches the ring exactly when it is the ring's region, and is then undone.
     void add_water() {
         for (int attempt = 0; attempt < 19; ++attempt) {
             const int x = random_column(rng_);
             const int y = random_row(rng_);
             const int cell = index_of(x, y);
-            if (tiles_[cell] == Tile::Wall && !region_on_ring_[label_[cell]]) {
+            if (tiles_[cell] == Tile::Wall && label_[cell] != kRing) {
                 paint(label_[cell], Tile::Water);
                 return;
             }
@@ -214,47 +326,24 @@ public:
     }
 
 private:
-    static constexpr std::int16_t kNoRegion = -1;
+    static constexpr std::int16_t kRing = -1;  // also "not labelled yet"
 
     // Same walk down column 16 and the same half-the-grid rule as Cave::keep_only_biggest.
-    // On success the tiles hold the main region as Floor and everything else as Wall.
+    // On success the rock rows hold everything but the main region.
     bool keep_only_biggest() {
         int row = 14;
-        while (rock_[padded(16, row)] != 0) {
-            if (++row == Cave::height) {
-                return false;
-            }
+        while ((rock_[row + kPad] & column_bit(16)) != 0) {
+            if (++row == Cave::height) return false;
         }
-        std::array<bool, kCells> marked{};
-        std::array<std::int16_t, kCells> stack;
-        int top = 0;
+        RoomRows open;
+        RoomRows region{};
+        for (int y = 0; y < Cave::height; ++y) open[y] = ~rock_[y + kPad] & kRoomBits;
+        region[row] = column_bit(16);
+        flood_rows(region, open);
         int count = 0;
-        stack[top++] = static_cast<std::int16_t>(index_of(16, row));
-        marked[index_of(16, row)] = true;
-        while (top > 0) {
-            const int cell = stack[--top];
-            ++count;
-            const int x = cell % Cave::width;
-            const int y = cell / Cave::width;
-            // The pads are rock, so the walk never steps outside the room.
-            const int neighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-            for (const auto& n : neighbours) {
-                if (rock_[padded(n[0], n[1])] != 0) {
-                    continue;
-                }
-                const int next = index_of(n[0], n[1]);
-                if (!marked[next]) {
-                    marked[next] = true;
-                    stack[top++] = static_cast<std::int16_t>(next);
-                }
-            }
-        }
-        if (2 * count <= kCells - 1) {
-            return false;
-        }
-        for (int i = 0; i < kCells; ++i) {
-            tiles_[i] = marked[i] ? Tile::Floor : Tile::Wall;
-        }
+        for (Row r : region) count += std::popcount(r);
+        if (2 * count <= kCells - 1) return false;
+        for (int y = 0; y < Cave::height; ++y) rock_[y + kPad] = (~region[y] & kRoomBits) | kPadBits;
         return true;
     }
 
@@ -266,14 +355,13 @@ private:
     }
 
     std::mt19937& rng_;
-    RockMap rock_;
-    std::array<Tile, kCells> tiles_{};
-    std::array<std::int16_t, kCells> label_{};
-    std::array<std::int16_t, kCells> members_{};
-    std::array<int, kCells> region_start_{};
-    std::array<int, kCells> region_size_{};
-    std::array<bool, kCells> region_on_ring_{};
-    int regions_ = 0;
+    RockRows rock_;
+    RoomRows island_{};
+    std::array<Tile, kCells> tiles_;
+    std::array<std::int16_t, kCells> label_;
+    std::array<std::int16_t, kCells> members_;
+    std::array<int, kCells> region_start_;
+    std::array<int, kCells> region_size_;
 };
 
 }  // namespace
@@ -333,7 +421,7 @@ void Cave::generate(std::uint32_t seed) {
     rng.seed(seed);
     FastRoom room(rng);
     room.attempt_layouts();
-    room.label_rock();
+    room.find_regions();
     for (int i = 0; i < 5; ++i) {
         room.add_hole();
     }
@@ -348,16 +436,19 @@ void Cave::fill_random(float wall_chance) {
 }
 
 void Cave::smooth(bool open_rule) {
-    RockMap rock = solid_rock();
+    RockRows rock = solid_rock();
     for (int y = 0; y < height; ++y) {
+        Row row = kPadBits;
         for (int x = 0; x < width; ++x) {
-            rock[padded(x, y)] = walkable_tile(cells[index_of(x, y)].tile) ? 0 : 1;
+            if (!walkable_tile(cells[index_of(x, y)].tile)) row |= column_bit(x);
         }
+        rock[y + kPad] = row;
     }
-    smooth_rock(rock, open_rule);
+    smooth_rows(rock, open_rule);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            cells[index_of(x, y)] = Cell{rock[padded(x, y)] != 0 ? Tile::Wall : Tile::Floor, false, false, 0};
+            const bool wall = (rock[y + kPad] & column_bit(x)) != 0;
+            cells[index_of(x, y)] = Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
         }
     }
 }

@@ -214,6 +214,30 @@ TEST(CaveGenerate, MatchesTheLiteralRecipeTileForTileAndDrawForDraw) {
     }
 }
 
+TEST(CaveSmooth, MatchesTheCellByCellCountsOnMixedGrids) {
+    // Every tile kind, OutOfBounds included, scattered at random: the box sums must count
+    // exactly what walking each block counts.
+    std::mt19937 scatter(2024u);
+    for (int grid = 0; grid < 40; ++grid) {
+        SCOPED_TRACE(grid);
+        Cave cave;
+        LiteralRoom literal;
+        for (int i = 0; i < Cave::width * Cave::height; ++i) {
+            const auto tile = static_cast<Tile>(static_cast<std::uint32_t>(scatter()) % 12u);
+            // Mostly Floor and Wall, so both rules get cells on each side of their thresholds.
+            const Tile t = scatter() % 3u == 0 ? tile : (scatter() % 2u == 0 ? Tile::Floor : Tile::Wall);
+            cave.cells[i].tile = t;
+            literal.tiles[i] = t;
+        }
+        const bool open_rule = grid % 2 == 0;
+        cave.smooth(open_rule);
+        literal.smooth(open_rule);
+        for (int i = 0; i < Cave::width * Cave::height; ++i) {
+            ASSERT_EQ(cave.cells[i].tile, literal.tiles[i]) << "cell " << i % 32 << ", " << i / 32;
+        }
+    }
+}
+
 TEST(CaveGenerate, KeepsItsPromisesOverManySeeds) {
     Cave cave;
     for (std::uint32_t seed = 0; seed < 200; ++seed) {

@@ -1,0 +1,435 @@
+#include "game/cave_floor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/graphics.h"
+
+// Terms. An edge is the outer line of a room on one side (row 0, row 27, column 0, column 31);
+// a position along it is a column for North/South edges and a row for East/West ones. A line is
+// the row or column that starts at one edge position and runs across the room.
+//
+// Idea. A join picks a span of positions where open ground lies a few lines inside the edge,
+// then carves each line of the span from the edge inward through the rock until it meets
+// open ground, on both sides of the shared edge. Two random walks (from the entrance room up
+// to the top row when a floor is made, from the player's room down and up at an earthquake)
+// guarantee the way through; every room the walks missed gets one join, and five random joins
+// add loops.
+
+namespace {
+
+using Tile = Cave::Tile;
+
+constexpr int kRooms = CaveFloor::rooms_across * CaveFloor::rooms_down;
+
+int room_index(int x, int y) { return x + CaveFloor::rooms_across * y; }
+
+bool in_grid(int x, int y) {
+    return x >= 0 && x < CaveFloor::rooms_across && y >= 0 && y < CaveFloor::rooms_down;
+}
+
+bool open_tile(Tile tile) { return tile == Tile::Floor || tile == Tile::Entrance || tile == Tile::Exit; }
+
+// Number of positions along an edge, and number of cells on a line across the room.
+int edge_length(Direction d) {
+    return d == Direction::North || d == Direction::South ? Cave::width : Cave::height;
+}
+int line_length(Direction d) {
+    return d == Direction::North || d == Direction::South ? Cave::height : Cave::width;
+}
+
+// Cell `depth` steps inward from edge position `position` on side d.
+struct Cell {
+    int x;
+    int y;
+};
+Cell inward(Direction d, int position, int depth) {
+    switch (d) {
+        case Direction::North:
+            return {position, depth};
+        case Direction::South:
+            return {position, Cave::height - 1 - depth};
+        case Direction::West:
+            return {depth, position};
+        case Direction::East:
+            return {Cave::width - 1 - depth, position};
+    }
+    return {-1, -1};
+}
+
+struct Neighbour {
+    int x;
+    int y;
+};
+Neighbour neighbour(int x, int y, Direction d) {
+    switch (d) {
+        case Direction::North:
+            return {x, y - 1};
+        case Direction::East:
+            return {x + 1, y};
+        case Direction::South:
+            return {x, y + 1};
+        case Direction::West:
+            return {x - 1, y};
+    }
+    return {x, y};
+}
+
+// The arrival point in front of an opening: the middle of the span in pixels.
+int span_middle(const CaveFloor::Path& p) { return (p.first + p.last) * 8; }
+
+int cell_of(double pixels) { return static_cast<int>(std::floor(pixels / 16.0)); }
+
+}  // namespace
+
+Direction opposite(Direction d) {
+    static constexpr Direction kOpposite[] = {Direction::South, Direction::West, Direction::North,
+                                              Direction::East};
+    return kOpposite[static_cast<int>(d) & 3];
+}
+
+CaveFloor::CaveFloor(unsigned long seed, int depth_)
+    : rng(static_cast<std::uint32_t>(seed)), depth(depth_) {}
+
+Cave& CaveFloor::cave(int x, int y) { return caves[room_index(x, y)]; }
+
+const Cave& CaveFloor::cave(int x, int y) const { return caves[room_index(x, y)]; }
+
+int CaveFloor::random_range(std::mt19937& rng, int lo, int hi) {
+    const auto n = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo + 1);
+    const std::uint32_t scaling = 0xFFFFFFFFu / n;
+    const std::uint32_t limit = n * scaling;
+    std::uint32_t r = 0;
+    do {
+        r = static_cast<std::uint32_t>(rng());
+    } while (r >= limit);
+    return static_cast<int>(lo + static_cast<std::int64_t>(r / scaling));
+}
+
+int CaveFloor::draw_range(int lo, int hi) { return random_range(rng, lo, hi); }
+
+CaveFloor::Path CaveFloor::get_path(int x, int y, Direction d) const {
+    const Cave& room = cave(x, y);
+    Path p;
+    for (int i = 0; i < edge_length(d); ++i) {
+        const Cell c = inward(d, i, 0);
+        if (open_tile(room.get_tile(c.x, c.y))) {
+            p.first = std::min(p.first, i);
+            p.last = std::max(p.last, i);
+        }
+    }
+    return p;
+}
+
+// A line stops at the first cell that is not rock, and never on the far edge: a line of solid
+// rock right across the room would otherwise open the opposite side, with no partner there.
+void CaveFloor::make_path(int x, int y, Direction d, Path p) {
+    if (!in_grid(x, y)) {
+        return;
+    }
+    Cave& room = cave(x, y);
+    const int far_edge = line_length(d) - 1;
+    for (int i = p.first; i <= p.last; ++i) {
+        for (int depth_in = 0; depth_in < far_edge; ++depth_in) {
+            const Cell c = inward(d, i, depth_in);
+            if (room.get_tile(c.x, c.y) != Tile::Wall) {
+                break;
+            }
+            room.set_tile(c.x, c.y, Tile::Floor);
+        }
+    }
+}
+
+// Scans lines parallel to the edge from three lines in until two distinct Floor positions
+// have been seen, then draws a span inside them. A band without two such positions cannot come
+// from a generated room; it ends at the far edge with a two-line opening in the middle.
+CaveFloor::Path CaveFloor::pick_path(int x, int y, Direction d) {
+    const Cave& room = cave(x, y);
+    const bool across_rows = d == Direction::East || d == Direction::West;
+    const int lowest = 2;
+    const int highest = across_rows ? 25 : 29;
+    int min = 99;
+    int max = -1;
+    for (int depth_in = 3; depth_in < line_length(d) && min >= max; ++depth_in) {
+        for (int i = lowest; i <= highest; ++i) {
+            const Cell c = inward(d, i, depth_in);
+            if (room.get_tile(c.x, c.y) == Tile::Floor) {
+                min = std::min(min, i);
+                max = std::max(max, i);
+            }
+        }
+    }
+    if (min >= max) {
+        const int middle = edge_length(d) / 2 - 1;
+        return {middle, middle + 1};
+    }
+    const int cap = std::min(max - min, across_rows ? 4 : 9);
+    const int len = draw_range(0, cap - 1) + 1;
+    const int start = min + draw_range(0, max - len - min);
+    return {start, start + len};
+}
+
+CaveFloor::Path CaveFloor::join_existing(int x, int y, Direction d) {
+    const Path p = get_path(x, y, d);
+    if (p.is_opening()) {
+        const Neighbour n = neighbour(x, y, d);
+        make_path(n.x, n.y, opposite(d), p);
+    }
+    return p;
+}
+
+CaveFloor::Path CaveFloor::join(int x, int y, Direction d, bool use_existing) {
+    const Neighbour n = neighbour(x, y, d);
+    if (use_existing) {
+        const Path existing = get_path(x, y, d);
+        if (existing.is_opening()) {
+            make_path(n.x, n.y, opposite(d), existing);
+            return existing;
+        }
+    }
+    const Path p = pick_path(x, y, d);
+    make_path(x, y, d, p);
+    make_path(n.x, n.y, opposite(d), p);
+    return p;
+}
+
+// k counts West, East, North, South: not the order of Direction.
+void CaveFloor::random_join(int x, int y) {
+    for (;;) {
+        switch (draw_range(0, 3)) {
+            case 0:
+                if (x > 0) {
+                    join(x, y, Direction::West, true);
+                    return;
+                }
+                break;
+            case 1:
+                if (x < rooms_across - 1) {
+                    join(x, y, Direction::East, true);
+                    return;
+                }
+                break;
+            case 2:
+                if (y > 0) {
+                    join(x, y, Direction::North, true);
+                    return;
+                }
+                break;
+            default:
+                if (y < rooms_down - 1) {
+                    join(x, y, Direction::South, true);
+                    return;
+                }
+                break;
+        }
+    }
+}
+
+void CaveFloor::join_random_rooms(int count) {
+    for (int i = 0; i < count; ++i) {
+        const int row = draw_range(0, 3);
+        const int column = draw_range(0, 3);
+        random_join(column, row);
+    }
+}
+
+void CaveFloor::join_unvisited_rooms() {
+    for (int i = 0; i < kRooms; ++i) {
+        if (!visited.contains(i)) {
+            random_join(i % rooms_across, i / rooms_across);
+        }
+    }
+}
+
+// Follows any South opening; otherwise west or east with 2/5 each, a new cut south with 1/5.
+void CaveFloor::path_to_entrance(int x, int y) {
+    for (;;) {
+        const bool south = get_path(x, y, Direction::South).is_opening();
+        if (!south) {
+            const int k = draw_range(0, 4);
+            visited.insert(room_index(x, y));
+            if (k <= 1) {
+                if (x > 0) {
+                    join(x, y, Direction::West, true);
+                    --x;
+                }
+                continue;
+            }
+            if (k <= 3) {
+                if (x < rooms_across - 1) {
+                    join(x, y, Direction::East, true);
+                    ++x;
+                }
+                continue;
+            }
+        } else {
+            visited.insert(room_index(x, y));
+        }
+        const Path p = join(x, y, Direction::South, true);
+        entrance = {x, y, span_middle(p), 431};
+        if (y == rooms_down - 1) {
+            break;
+        }
+        ++y;
+    }
+    cave(x, rooms_down - 1).make_exit(Cave::height - 1, Tile::Entrance);
+}
+
+// The upward twin. At depth 4 the top row gets the amulet chest instead of an exit, and a walk
+// that passes a room already holding a chest stops there.
+void CaveFloor::path_to_exit(int x, int y, std::optional<Rect> keep_clear) {
+    const int start_x = x;
+    const int start_y = y;
+    for (;;) {
+        visited.insert(room_index(x, y));
+        if (cave(x, y).has_treasure()) {
+            return;
+        }
+        if (!get_path(x, y, Direction::North).is_opening()) {
+            const int k = draw_range(0, 4);
+            if (k <= 1) {
+                if (x > 0) {
+                    join(x, y, Direction::West, true);
+                    --x;
+                }
+                continue;
+            }
+            if (k <= 3) {
+                if (x < rooms_across - 1) {
+                    join(x, y, Direction::East, true);
+                    ++x;
+                }
+                continue;
+            }
+        }
+        if (y == 0 && depth == 4) {
+            const bool players_room = x == start_x && y == start_y;
+            place_chest(cave(x, 0), players_room ? keep_clear : std::nullopt);
+            break;
+        }
+        const Path p = join(x, y, Direction::North, true);
+        exit = {x, y, span_middle(p), 7};
+        if (y == 0) {
+            break;
+        }
+        --y;
+    }
+    cave(x, 0).make_exit(0, Tile::Exit);
+}
+
+// add_treasure draws until it meets Floor; a chest under the box is put back and the draws go
+// on from there, which is the same sequence as one loop that also skips the box's tiles.
+void CaveFloor::place_chest(Cave& room, const std::optional<Rect>& keep_clear) {
+    room.add_treasure();
+    if (!keep_clear) {
+        return;
+    }
+    const int left = cell_of(keep_clear->left);
+    const int right = cell_of(keep_clear->right);
+    const int top = cell_of(keep_clear->top);
+    const int bottom = cell_of(keep_clear->bottom);
+    const auto under_box = [&](int cx, int cy) { return cx >= left && cx <= right && cy >= top && cy <= bottom; };
+    // Without Floor outside the box in add_treasure's range the redraws would never end.
+    bool free_floor = false;
+    for (int cy = 2; cy <= 25 && !free_floor; ++cy) {
+        for (int cx = 2; cx <= 29 && !free_floor; ++cx) {
+            free_floor = room.get_tile(cx, cy) == Tile::Floor && !under_box(cx, cy);
+        }
+    }
+    if (!free_floor) {
+        return;
+    }
+    for (;;) {
+        bool moved = false;
+        for (int cy = top; cy <= bottom && !moved; ++cy) {
+            for (int cx = left; cx <= right && !moved; ++cx) {
+                if (room.get_tile(cx, cy) == Tile::Chest) {
+                    room.set_tile(cx, cy, Tile::Floor);
+                    moved = true;
+                }
+            }
+        }
+        if (!moved) {
+            return;
+        }
+        room.add_treasure();
+    }
+}
+
+void CaveFloor::generate() {
+    for (Cave& room : caves) {
+        room.generate(static_cast<std::uint32_t>(rng()));
+    }
+    const int x = draw_range(0, 3);
+    const Path p = join(x, rooms_down - 1, Direction::South, true);
+    entrance = {x, rooms_down - 1, span_middle(p), 439};
+    cave(x, rooms_down - 1).make_exit(Cave::height - 1, Tile::Entrance);
+    visited.clear();
+    path_to_exit(x, rooms_down - 1);
+    join_unvisited_rooms();
+    join_random_rooms(5);
+    for (Cave& room : caves) {
+        room.pick_all_sprites();
+    }
+}
+
+void CaveFloor::shuffle_rooms(int x, int y, std::optional<Rect> keep_clear) {
+    const int players_room = room_index(x, y);
+    for (int i = 0; i < kRooms; ++i) {
+        if (i != players_room) {
+            caves[i].generate(static_cast<std::uint32_t>(rng()));
+        }
+    }
+    for (Direction d : {Direction::North, Direction::East, Direction::South, Direction::West}) {
+        join_existing(x, y, d);
+    }
+    visited.clear();
+    path_to_entrance(x, y);
+    path_to_exit(x, y, keep_clear);
+    join_unvisited_rooms();
+    join_random_rooms(5);
+    for (Cave& room : caves) {
+        room.pick_all_sprites();
+    }
+}
+
+unsigned int CaveFloor::map_colour(Tile tile) {
+    switch (tile) {
+        case Tile::Floor:
+            return 0x993311ffu;
+        case Tile::Wall:
+        case Tile::Reserved:
+            return 0xaaaaaaffu;
+        case Tile::Hole:
+            return 0x222222ffu;
+        case Tile::Water:
+            return 0x0000ffffu;
+        case Tile::Lava:
+            return 0xff0000ffu;
+        case Tile::Entrance:
+            return 0xcc6622ffu;
+        case Tile::Exit:
+            return 0x551100ffu;
+        case Tile::Chest:
+            return 0xffff00ffu;
+        case Tile::OpenChest:
+            return 0x997700ffu;
+        default:
+            return 0xff00ffffu;
+    }
+}
+
+void CaveFloor::draw(Graphics& graphics) const {
+    for (int i = 0; i < kRooms; ++i) {
+        const int room_x = 128 * (i % rooms_across);
+        const int room_y = 112 * (i / rooms_across);
+        for (int ty = 0; ty < Cave::height; ++ty) {
+            for (int tx = 0; tx < Cave::width; ++tx) {
+                const int px = room_x + 4 * tx;
+                const int py = room_y + 4 * ty;
+                graphics.draw_rect(Graphics::Point{px, py}, Graphics::Point{px + 4, py + 4},
+                                   map_colour(caves[i].get_tile(tx, ty)), true);
+            }
+        }
+    }
+}

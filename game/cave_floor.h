@@ -1,0 +1,103 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <unordered_set>
+
+#include "framework/rect.h"
+#include "game/cave.h"
+
+class Graphics;
+
+// The four sides of a room, in the order the sprite sheet's rows use them.
+enum class Direction : std::uint8_t {
+    North = 0,
+    East = 1,
+    South = 2,
+    West = 3,
+};
+
+Direction opposite(Direction d);
+
+// A floor of the cave: 4 x 4 rooms joined by openings cut through their shared edges,
+// an entrance in the bottom edge and an exit (or, at depth 4, the amulet chest) in the top row.
+//
+// Every choice draws from `rng`, which runs on across generate() and every shuffle, so a
+// floor is fixed by its seed and by the rooms the player stood in at each earthquake.
+// Openings are spans of positions along an edge (a column on North/South edges, a row on
+// East/West ones); since all rooms have the same size a span names the same lines on both
+// sides of a shared edge, and every join carves it into both.
+class CaveFloor {
+public:
+    static constexpr int rooms_across = 4;
+    static constexpr int rooms_down = 4;
+
+    // An inclusive span of edge positions; first < last is an opening, first == last is one
+    // open line that does not count as one, and {99, -1} is "nothing open".
+    struct Path {
+        std::int32_t first = 99;
+        std::int32_t last = -1;
+
+        bool is_opening() const { return first < last; }
+        bool operator==(const Path&) const = default;
+    };
+
+    // Where the player arrives: room column and row, pixels inside the room.
+    struct Position {
+        std::int32_t cave_x = 0;
+        std::int32_t cave_y = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+
+        bool operator==(const Position&) const = default;
+    };
+
+    // The rooms stay empty until generate().
+    CaveFloor(unsigned long seed, int depth);
+
+    void generate();
+    // Regenerates every room but the player's room (x, y) and joins the floor again.
+    // `keep_clear` (room pixels, normally the player's collision box) keeps a chest placed in
+    // the player's room off the tiles under it; without it the draws are exactly as before.
+    void shuffle_rooms(int x, int y, std::optional<Rect> keep_clear = std::nullopt);
+
+    // Room (x, y); no range check.
+    Cave& cave(int x, int y);
+    const Cave& cave(int x, int y) const;
+
+    // The whole floor as a map, 4 pixels a tile, 512 x 448 pixels.
+    void draw(Graphics& graphics) const;
+
+    // The joining machinery, public so that tests can drive it step by step.
+    Path get_path(int x, int y, Direction d) const;
+    // Rooms outside the grid are ignored: a rim room's neighbour may lie beyond the floor.
+    void make_path(int x, int y, Direction d, Path p);
+    Path pick_path(int x, int y, Direction d);
+    Path join_existing(int x, int y, Direction d);
+    Path join(int x, int y, Direction d, bool use_existing);
+    void random_join(int x, int y);
+    void join_random_rooms(int count);
+    void join_unvisited_rooms();
+    void path_to_entrance(int x, int y);
+    // `keep_clear` applies only to a chest placed in the starting room (x, y).
+    void path_to_exit(int x, int y, std::optional<Rect> keep_clear = std::nullopt);
+
+    // An integer in [lo, hi] by rejection: n = hi - lo + 1 values, scaling = (2^32 - 1) / n,
+    // draws below n * scaling accepted. Always at least one draw, even for a single value.
+    static int random_range(std::mt19937& rng, int lo, int hi);
+
+    // The colour of a tile on the map, 0xRRGGBBAA.
+    static unsigned int map_colour(Cave::Tile tile);
+
+    std::mt19937 rng;
+    std::int32_t depth;
+    std::array<Cave, rooms_across * rooms_down> caves;
+    std::unordered_set<std::int32_t> visited;  // rooms the walks of the current pass reached
+    Position entrance{0, 3, 256, 224};         // arrival from the floor above
+    Position exit{0, 0, 256, 224};             // arrival from the floor below
+
+private:
+    int draw_range(int lo, int hi);
+    void place_chest(Cave& room, const std::optional<Rect>& keep_clear);
+};

@@ -1,0 +1,126 @@
+#include "game/player.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Where the feet go so that the collision box ends inside the last pixel before each edge of
+// the room: left or top in [0, 1), right or bottom in (511, 512) or (447, 448). The play screen
+// changes rooms on exactly those boxes.
+constexpr double kLastLeftX = 6.5;      // box left 0.5
+constexpr double kLastRightX = 505.5;   // box right 511.5
+constexpr double kLastTopY = 4.5;       // box top 0.5
+constexpr double kLastBottomY = 441.5;  // box bottom 447.5
+
+constexpr double kRoomWidth = Cave::width * 16;
+constexpr double kRoomHeight = Cave::height * 16;
+
+}  // namespace
+
+Player::Player(int x_, int y_) : x(x_), y(y_), sprites("char.png", 4, 16, 24) {}
+
+void Player::move(Direction d) {
+    facing = d;
+    state = State::Walking;
+}
+
+void Player::stop() { state = State::Standing; }
+
+void Player::set_position(int x_, int y_) {
+    x = x_;
+    y = y_;
+    state = State::Standing;
+}
+
+void Player::update(const Cave& room, unsigned elapsed_ms) {
+    if (state != State::Walking) {
+        return;
+    }
+    const double v = elapsed_ms * speed;
+    double dx = 0.0;
+    double dy = 0.0;
+    switch (facing) {
+        case Direction::North:
+            dy = -v;
+            break;
+        case Direction::East:
+            dx = v;
+            break;
+        case Direction::South:
+            dy = v;
+            break;
+        case Direction::West:
+            dx = -v;
+            break;
+    }
+    if (move_if_possible(room, dx, dy)) {
+        anim_timer = static_cast<std::int32_t>((static_cast<unsigned>(anim_timer) + elapsed_ms) % 500u);
+    }
+}
+
+// Only the end point is tested, and a refused step is undone whole: no sliding along walls.
+// The exception is the room's edge. Crossing needs a box inside the last pixel, a window far
+// narrower than a step, so a step that only overshoots the edge is shortened to end in it
+// (never behind where it started), provided the tiles under that box are walkable.
+bool Player::move_if_possible(const Cave& room, double dx, double dy) {
+    const double start_x = x;
+    const double start_y = y;
+    x += dx;
+    y += dy;
+    if (room.box_walkable(collision_box())) {
+        return true;
+    }
+    const double stepped_x = x;
+    const double stepped_y = y;
+    const Rect box = collision_box();
+    bool past_edge = true;
+    if (dx < 0 && box.left < 0) {
+        x = std::min(kLastLeftX, start_x);
+    } else if (dx > 0 && box.right >= kRoomWidth) {
+        x = std::max(kLastRightX, start_x);
+    } else if (dy < 0 && box.top < 0) {
+        y = std::min(kLastTopY, start_y);
+    } else if (dy > 0 && box.bottom >= kRoomHeight) {
+        y = std::max(kLastBottomY, start_y);
+    } else {
+        past_edge = false;
+    }
+    if (past_edge && room.box_walkable(collision_box())) {
+        return true;
+    }
+    x = stepped_x - dx;
+    y = stepped_y - dy;
+    return false;
+}
+
+bool Player::collision(const Cave& room) const { return !room.box_walkable(collision_box()); }
+
+Rect Player::collision_box() const { return Rect(x - 8 + 2, y - 4, x + 8 - 2, y + 8 - 2); }
+
+Rect Player::draw_box() const { return Rect(x - 8, y - 8, x + 8, y + 8); }
+
+int Player::sprite_number() const {
+    const int row = static_cast<int>(facing) * 4;
+    return state == State::Walking ? row + anim_timer / 125 : row;
+}
+
+Cave::Cell Player::interact(const Cave& room) const {
+    const int cx = static_cast<int>(std::floor(x * 0.0625));
+    const int cy = static_cast<int>(std::floor(y * 0.0625));
+    switch (facing) {
+        case Direction::North:
+            return room.get_cell(cx, cy - 1);
+        case Direction::East:
+            return room.get_cell(cx + 1, cy);
+        case Direction::South:
+            return room.get_cell(cx, cy + 1);
+        case Direction::West:
+            return room.get_cell(cx - 1, cy);
+    }
+    return room.get_cell(cx, cy);
+}
+
+void Player::draw(Graphics& graphics, int ox, int oy) const {
+    sprites.draw(graphics, sprite_number(), static_cast<int>(x - ox - 8), static_cast<int>(y - oy - 16));
+}

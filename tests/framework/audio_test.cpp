@@ -1,0 +1,93 @@
+#include "framework/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/support/headless.h"
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        audio = std::make_unique<Audio>(Audio::Config{});
+    }
+    void TearDown() override {
+        audio.reset();
+        SDL_Quit();
+    }
+
+    ContentDir content;
+    std::unique_ptr<Audio> audio;
+};
+
+TEST_F(AudioTest, MissingTrackIsReportedOnceAndStillBecomesCurrent) {
+    testing::internal::CaptureStderr();
+    audio->play_music("gone.ogg", true);
+    audio->play_music("other.ogg", true);
+    audio->play_music("gone.ogg", true);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string line = "Couldn't load music content/gone.ogg: ";
+    ASSERT_EQ(err.rfind(line, 0), 0u) << err;
+    EXPECT_EQ(err.find(line, 1), std::string::npos) << "reported twice: " << err;
+    EXPECT_EQ(audio->current_track, "gone.ogg");
+    EXPECT_FALSE(audio->music_playing());
+}
+
+TEST_F(AudioTest, SameNameDoesNotRestartAndStopClearsIt) {
+    content.write_wav("tune.wav");  // the mixer plays WAV as music too
+    audio->play_music("tune.wav", true);
+    EXPECT_TRUE(audio->music_playing());
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
+
+    Mix_PauseMusic();
+    audio->play_music("tune.wav", false);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "asking for the current track again must not restart it";
+    Mix_ResumeMusic();
+
+    audio->stop_music();
+    EXPECT_EQ(audio->current_track, "");
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+
+    audio->play_music("tune.wav", true);  // no longer current: starts again
+    EXPECT_TRUE(audio->music_playing());
+    EXPECT_EQ(audio->current_track, "tune.wav");
+    EXPECT_EQ(audio->tracks.size(), 1u) << "loaded once";
+}
+
+TEST_F(AudioTest, VolumeLevelsScaleToTheMixer) {
+    const std::pair<int, int> levels[] = {{10, 128}, {5, 64}, {1, 12}, {0, 0}, {7, 89}};
+    for (const auto& [level, volume] : levels) {
+        SCOPED_TRACE(level);
+        audio->music_volume(level);
+        EXPECT_EQ(Mix_VolumeMusic(-1), volume);
+    }
+}
+
+TEST_F(AudioTest, MissingSampleIsReportedOnce) {
+    testing::internal::CaptureStderr();
+    audio->play_sample("step.wav");
+    audio->play_sample("step.wav");
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(err.rfind("Couldn't load sample content/step.wav: ", 0), 0u) << err;
+    EXPECT_EQ(err.find("Couldn't", 1), std::string::npos) << err;
+    EXPECT_EQ(audio->samples.count("content/step.wav"), 1u);
+}
+
+TEST_F(AudioTest, RandomSamplePicksAVariantBeforeTheLastDot) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 20; ++i) audio->play_random_sample("hit.v2.wav", 3);
+    audio->play_random_sample("ping.wav", 1);
+    testing::internal::GetCapturedStderr();
+    const std::set<std::string> allowed = {"content/hit.v20.wav", "content/hit.v21.wav", "content/hit.v22.wav",
+                                           "content/ping0.wav"};
+    for (const auto& [path, chunk] : audio->samples) EXPECT_TRUE(allowed.contains(path)) << path;
+    EXPECT_EQ(audio->samples.count("content/ping0.wav"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "framework/game.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Records every call the frame makes, in order; answers from a script.
+class Scripted : public Screen {
+public:
+    Scripted(Log& log, std::string name, std::string track) : log(log), name(std::move(name)), track(std::move(track)) {}
+    ~Scripted() override { log.push_back(name + (SDL_WasInit(SDL_INIT_VIDEO) ? ".destroyed" : ".destroyed after SDL_Quit")); }
+
+    bool update(const Input& input, Audio&, unsigned int elapsed_ms) override {
+        log.push_back(name + ".update");
+        elapsed.push_back(elapsed_ms);
+        saw_fullscreen = input.pressed(Input::Fullscreen);
+        return keep_running;
+    }
+    void draw(Graphics&) const override { log.push_back(name + ".draw"); }
+    Screen* next_screen() const override {
+        log.push_back(name + ".next");
+        return successor ? successor() : nullptr;
+    }
+    std::string get_music_track() const override {
+        log.push_back(name + ".music");
+        return track;
+    }
+
+    Log& log;
+    std::string name;
+    std::string track;
+    bool keep_running = true;
+    std::function<Screen*()> successor;
+    std::vector<unsigned int> elapsed;
+    bool saw_fullscreen = false;
+};
+
+Game::Config test_config() {
+    Game::Config config;
+    config.graphics = headless_config(64, 48);
+    return config;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        game = std::make_unique<Game>(test_config());
+    }
+    void TearDown() override { game.reset(); }
+
+    // Starts the game on a new scripted screen and forgets the start-up calls.
+    Scripted* start(const std::string& name, const std::string& track) {
+        auto* screen = new Scripted(log, name, track);
+        testing::internal::CaptureStderr();  // the tracks do not exist
+        EXPECT_TRUE(game->start(screen));
+        testing::internal::GetCapturedStderr();
+        log.clear();
+        return screen;
+    }
+
+    ContentDir content;
+    Log log;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameTest, StepUpdatesThenDraws) {
+    Scripted* one = start("one", "a.ogg");
+    ASSERT_TRUE(game->step());
+    EXPECT_EQ(log, (Log{"one.update", "one.draw"}));
+    EXPECT_EQ(one->frame_times[0], one->elapsed[0]) << "the frame counter sees the same elapsed time";
+    EXPECT_EQ(one->frame_index, 1u);
+}
+
+TEST_F(GameTest, QuitEndsTheStepBeforeAnyUpdate) {
+    start("one", "");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(game->step());
+    EXPECT_EQ(log, Log{});
+}
+
+TEST_F(GameTest, HandOverDrawsNothingAndTheNewScreenStartsNextStep) {
+    Scripted* one = start("one", "");
+    one->keep_running = false;
+    one->successor = [this] { return new Scripted(log, "two", ""); };
+    ASSERT_TRUE(game->step());
+    EXPECT_EQ(log, (Log{"one.update", "one.next", "one.destroyed", "two.music"}));
+    log.clear();
+    ASSERT_TRUE(game->step());
+    EXPECT_EQ(log, (Log{"two.update", "two.draw"}));
+}
+
+TEST_F(GameTest, NoSuccessorEndsTheLoop) {
+    Scripted* one = start("one", "");
+    one->keep_running = false;
+    EXPECT_FALSE(game->step());
+    EXPECT_EQ(game->screen, nullptr);
+}
+
+TEST_F(GameTest, ElapsedTimeCountsFromThePreviousStep) {
+    Scripted* one = start("one", "");
+    const std::uint32_t before = SDL_GetTicks() - 1000;
+    game->last_ticks = before;
+    ASSERT_TRUE(game->step());
+    ASSERT_EQ(one->elapsed.size(), 1u);
+    EXPECT_GE(one->elapsed[0], 1000u);
+    EXPECT_EQ(game->last_ticks, before + one->elapsed[0]) << "last_ticks is the 'now' the elapsed time was measured at";
+}
+
+TEST_F(GameTest, FullscreenKeyTogglesAndStillReachesTheScreen) {
+    Scripted* one = start("one", "");
+    SDL_Event f{};
+    f.type = SDL_KEYDOWN;
+    f.key.keysym.scancode = SDL_SCANCODE_F;
+    SDL_PushEvent(&f);
+    ASSERT_TRUE(game->step());
+    EXPECT_TRUE(game->graphics->config.fullscreen);
+    EXPECT_TRUE(one->saw_fullscreen);
+}
+
+TEST_F(GameTest, MusicFollowsTheScreensWithoutRestartingTheSameTrack) {
+    start("first", "t.ogg");
+    EXPECT_EQ(game->music, "t.ogg");
+    EXPECT_EQ(game->audio->current_track, "t.ogg");
+
+    game->set_screen(new Scripted(log, "silent", ""));
+    EXPECT_EQ(game->audio->current_track, "") << "an empty track fades the music out";
+    EXPECT_EQ(game->music, "t.ogg") << "the frame remembers the last track it started";
+
+    // The same name as the frame's last track: left alone, even though it was stopped.
+    game->set_screen(new Scripted(log, "same", "t.ogg"));
+    EXPECT_EQ(game->audio->current_track, "");
+
+    testing::internal::CaptureStderr();
+    game->set_screen(new Scripted(log, "other", "u.ogg"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game->audio->current_track, "u.ogg");
+    EXPECT_EQ(game->music, "u.ogg");
+}
+
+TEST_F(GameTest, EverythingIsReleasedBeforeSdlShutsDown) {
+    start("one", "");
+    game.reset();
+    EXPECT_EQ(log, Log{"one.destroyed"});
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+// The dummy driver cannot make an accelerated window: the game must stop, not spin unseen.
+TEST(GameWithoutWindow, LoopEndsAtOnceWithOneLine) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    Game::Config config = test_config();
+    config.graphics.accelerated = true;
+    Game game(config);
+    Log log;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game.loop(new Scripted(log, "first", "title.ogg")));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Unable to create window: ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(log, Log{"first.destroyed"}) << "the screen is neither updated nor leaked";
+    EXPECT_EQ(game.audio, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/cave.h"
+#include "tests/support/pictures.h"
+
+namespace {
+
+using Tile = Cave::Tile;
+using Shadow = Cave::Shadow;
+
+// Interior open, ring of rock.
+Cave open_room() {
+    Cave cave;
+    fill(cave, Tile::Floor);
+    cave.fill_borders();
+    return cave;
+}
+
+int count_visible(const Cave& cave) {
+    int count = 0;
+    for (const Cave::Cell& cell : cave.cells) count += cell.visible ? 1 : 0;
+    return count;
+}
+
+std::vector<std::pair<double, double>> bounds(const Cave::ShadowLine& line) {
+    std::vector<std::pair<double, double>> out;
+    for (const Shadow& s : line.shadows) out.emplace_back(s.start, s.end);
+    return out;
+}
+
+TEST(CaveShadow, ContainsWithBothBoundsInclusive) {
+    const Shadow s{0.25, 0.5};
+    EXPECT_TRUE(s.contains({0.25, 0.5}));
+    EXPECT_TRUE(s.contains({0.3, 0.4}));
+    EXPECT_FALSE(s.contains({0.2, 0.4}));
+    EXPECT_FALSE(s.contains({0.3, 0.6}));
+}
+
+TEST(CaveShadowLine, ShadowsOnlyWhatOneShadowHoldsWhole) {
+    Cave::ShadowLine line;
+    EXPECT_FALSE(line.is_shadowed({0.0, 0.0})) << "an empty line shadows nothing";
+    line.shadows = {{0.1, 0.4}, {0.4, 0.7}};
+    EXPECT_TRUE(line.is_shadowed({0.45, 0.7}));
+    EXPECT_FALSE(line.is_shadowed({0.3, 0.5})) << "two shadows together do not count";
+}
+
+TEST(CaveShadowLine, AddMergesWithTheImmediateNeighboursOnly) {
+    using Bounds = std::vector<std::pair<double, double>>;
+    struct Case {
+        Bounds before;
+        Shadow added;
+        Bounds after;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, {0.2, 0.3}, {{0.2, 0.3}}, "into an empty line"},
+        {{{0.5, 0.6}}, {0.1, 0.2}, {{0.1, 0.2}, {0.5, 0.6}}, "in front, apart"},
+        {{{0.1, 0.4}, {0.6, 0.9}}, {0.5, 0.7}, {{0.1, 0.4}, {0.5, 0.9}}, "joins the next entry"},
+        {{{0.1, 0.4}, {0.6, 0.9}}, {0.3, 0.7}, {{0.1, 0.9}}, "joins both"},
+        {{{0.1, 0.4}}, {0.4, 0.5}, {{0.1, 0.4}, {0.4, 0.5}}, "touching is not overlapping"},
+        {{{0.1, 0.4}}, {0.3, 0.6}, {{0.1, 0.6}}, "extends the previous entry"},
+        {{{0.1, 0.4}, {0.6, 0.9}}, {0.5, 0.95}, {{0.1, 0.4}, {0.5, 0.9}}, "the next entry keeps its end"},
+        {{{0.1, 0.2}, {0.3, 0.4}, {0.5, 0.6}}, {0.15, 0.35}, {{0.1, 0.4}, {0.5, 0.6}}, "entries beyond stay"},
+        {{{0.1, 0.4}}, {0.1, 0.3}, {{0.1, 0.4}}, "equal starts meet the entry as next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Cave::ShadowLine line;
+        for (const auto& [start, end] : c.before) line.shadows.push_back({start, end});
+        line.add(c.added);
+        EXPECT_EQ(bounds(line), c.after);
+    }
+}
+
+TEST(CaveTransform, MapsEachOctantToItsSector) {
+    struct Case {
+        int octant;
+        std::pair<int, int> d;
+    };
+    const Case cases[] = {
+        {0, {1, -2}}, {1, {2, -1}}, {2, {2, 1}},  {3, {1, 2}}, {4, {-1, 2}}, {5, {-2, 1}},
+        {6, {-2, -1}}, {7, {-1, -2}}, {8, {0, 0}}, {9, {0, 0}}, {-1, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.octant);
+        EXPECT_EQ(transform(2, 1, c.octant), c.d);
+    }
+}
+
+TEST(CaveVisibility, SmallRadiusLightsOnlyTheViewer) {
+    for (int radius : {1, 0, -4}) {
+        SCOPED_TRACE(radius);
+        Cave cave = open_room();
+        cave.calculate_visibility(10, 10, 6);
+        cave.calculate_visibility(16, 14, radius);
+        EXPECT_EQ(count_visible(cave), 1);
+        EXPECT_TRUE(cave.get_cell(16, 14).visible);
+        EXPECT_TRUE(cave.get_cell(10, 10).seen) << "seen stays";
+    }
+    Cave cave = open_room();
+    cave.calculate_visibility(-1, 5, 1);
+    EXPECT_EQ(count_visible(cave), 0) << "a viewer outside the grid lights nothing of its own";
+}
+
+TEST(CaveVisibility, OpenRoomLightsTheDisc) {
+    struct Case {
+        int radius, visible;
+    };
+    for (const Case& c : {Case{2, 9}, Case{3, 25}, Case{5, 69}}) {
+        SCOPED_TRACE(c.radius);
+        Cave cave = open_room();
+        cave.calculate_visibility(16, 14, c.radius);
+        EXPECT_EQ(count_visible(cave), c.visible) << to_string(visibility_of(cave));
+    }
+    Cave cave = open_room();
+    cave.calculate_visibility(16, 14, 3);
+    EXPECT_EQ(visibility_of(cave, 13, 11, 7, 7), (Picture{
+                                                     "-------",
+                                                     "-vvvvv-",
+                                                     "-vvvvv-",
+                                                     "-vvvvv-",
+                                                     "-vvvvv-",
+                                                     "-vvvvv-",
+                                                     "-------",
+                                                 }));
+}
+
+TEST(CaveVisibility, ARockHidesWhatLiesStraightBehindIt) {
+    // The same rock two cells away in each of the four directions.
+    struct Case {
+        int dx, dy;
+    };
+    for (const Case& c : {Case{1, 0}, Case{-1, 0}, Case{0, 1}, Case{0, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        for (Tile rock : {Tile::Wall, Tile::OutOfBounds}) {
+            Cave cave = open_room();
+            cave.set_tile(16 + 2 * c.dx, 14 + 2 * c.dy, rock);
+            cave.calculate_visibility(16, 14, 8);
+            EXPECT_TRUE(cave.get_cell(16 + c.dx, 14 + c.dy).visible);
+            EXPECT_TRUE(cave.get_cell(16 + 2 * c.dx, 14 + 2 * c.dy).visible) << "the rock itself is lit";
+            for (int step = 3; step <= 7; ++step) {
+                EXPECT_FALSE(cave.get_cell(16 + step * c.dx, 14 + step * c.dy).visible) << step;
+                EXPECT_FALSE(cave.get_cell(16 + step * c.dx, 14 + step * c.dy).seen) << step;
+            }
+        }
+    }
+}
+
+TEST(CaveVisibility, SightPassesEverythingButRock) {
+    for (Tile tile : {Tile::Water, Tile::Hole, Tile::Lava, Tile::Chest, Tile::OpenChest, Tile::Entrance, Tile::Exit,
+                      Tile::Reserved}) {
+        SCOPED_TRACE(static_cast<int>(tile));
+        Cave cave = open_room();
+        paint(cave, {std::string(3, tile_char(tile))}, 17, 13);
+        paint(cave, {std::string(3, tile_char(tile))}, 17, 14);
+        paint(cave, {std::string(3, tile_char(tile))}, 17, 15);
+        cave.calculate_visibility(16, 14, 8);
+        for (int x = 17; x <= 23; ++x) EXPECT_TRUE(cave.get_cell(x, 14).visible) << x;
+    }
+}
+
+TEST(CaveVisibility, StopsAtTheRing) {
+    // The disc dx^2 + dy^2 < 36 around (1, 1), the ring's rock lit, nothing beyond the grid.
+    Cave cave = open_room();
+    cave.calculate_visibility(1, 1, 6);
+    EXPECT_EQ(visibility_of(cave, 0, 0, 7, 7), (Picture{
+                                                  "vvvvvvv",
+                                                  "vvvvvvv",
+                                                  "vvvvvvv",
+                                                  "vvvvvvv",
+                                                  "vvvvvvv",
+                                                  "vvvvvv-",
+                                                  "vvvvv--",
+                                              }));
+}
+
+TEST(CaveVisibility, RememberedCellsStaySeen) {
+    Cave cave = open_room();
+    cave.calculate_visibility(5, 5, 3);
+    cave.calculate_visibility(25, 20, 3);
+    EXPECT_EQ(visibility_of(cave, 3, 3, 5, 5), (Picture{"sssss", "sssss", "sssss", "sssss", "sssss"}));
+    EXPECT_EQ(cave.get_cell(25, 20), (Cave::Cell{Tile::Floor, true, true, 0}));
+    cave.generate(1);
+    EXPECT_EQ(count_visible(cave), 0);
+    for (const Cave::Cell& cell : cave.cells) ASSERT_FALSE(cell.seen) << "a new layout is unseen";
+}
+
+}  // namespace

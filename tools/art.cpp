@@ -1,0 +1,30 @@
+#include "tools/art.h"
+
+#include "tools/explorer.h"
+#include "tools/font.h"
+#include "tools/pictures.h"
+#include "tools/tiles.h"
+
+namespace art {
+
+bool write_all(const std::string& folder) {
+    const std::string out = folder + "/";
+    bool ok = true;
+    ok = font::sheet().save_png(out + "text.png") && ok;
+    ok = tiles::sheet().save_png(out + "tiles.png") && ok;
+    ok = explorer::sheet().save_png(out + "char.png") && ok;
+    ok = pictures::box().save_png(out + "box.png") && ok;
+    ok = pictures::title().save_png(out + "title.png") && ok;
+    ok = pictures::story().save_png(out + "story.png") && ok;
+    ok = pictures::winner().save_png(out + "winner.png") && ok;
+    return ok;
+}
+
+bool write_icons(const std::string& folder) {
+    const std::string out = folder + "/";
+    bool ok = true;
+    for (int size : {64, 128}) ok = pictures::icon(size).save_png(out + "grotmere-" + std::to_string(size) + ".png") && ok;
+    return ok;
+}
+
+}  // namespace art

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "tools/canvas.h"
+
+// The game's 8 x 16 bitmap font, drawn here by hand: 6-pixel-wide glyphs in white with a dark
+// ring, so that text reads on the dark message box and on the bright pictures alike.
+namespace font {
+
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 16;
+
+// The font sheet: codes 32..126, 16 to a row, 128 x 96; the space cell stays empty.
+Canvas sheet();
+
+// Text drawn in the font's plain shapes (no ring), each pixel a `scale` square, for titles.
+// Returns the glyph mask: opaque where a letter is.
+Canvas shapes(const std::string& text, int scale);
+
+}  // namespace font

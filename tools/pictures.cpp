@@ -1,0 +1,406 @@
+#include "tools/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tools/font.h"
+#include "tools/pixel_art.h"
+
+namespace pictures {
+
+namespace {
+
+using color::rgba;
+
+void fill_ellipse(Canvas& c, float cx, float cy, float rx, float ry, std::uint32_t p) {
+    for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
+        for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+            const float dx = (float(x) + 0.5f - cx) / rx, dy = (float(y) + 0.5f - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0f) c.blend(x, y, p);
+        }
+}
+
+// Polygon by even-odd scanlines through pixel centres.
+void fill_polygon(Canvas& c, const std::vector<std::pair<float, float>>& points, std::uint32_t p) {
+    float top = 1e9f, bottom = -1e9f;
+    for (auto [x, y] : points) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    for (int y = int(top); y <= int(bottom); ++y) {
+        const float sy = float(y) + 0.5f;
+        std::vector<float> xs;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            auto [x0, y0] = points[i];
+            auto [x1, y1] = points[(i + 1) % points.size()];
+            if ((y0 <= sy && y1 > sy) || (y1 <= sy && y0 > sy)) xs.push_back(x0 + (sy - y0) / (y1 - y0) * (x1 - x0));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (int x = int(std::ceil(xs[i] - 0.5f)); x < int(std::ceil(xs[i + 1] - 0.5f)); ++x) c.blend(x, y, p);
+    }
+}
+
+// Ordered dithering between two colours, for smooth pixel-art gradients.
+bool dither(int x, int y, float t) {
+    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return t * 16.0f > float(kBayer[y & 3][x & 3]) + 0.5f;
+}
+
+// Large lettering: the font's shapes, filled with a vertical gradient, ringed and shadowed.
+void big_text(Canvas& c, const std::string& text, int cx, int top, int scale,
+              std::initializer_list<std::uint32_t> fill, std::uint32_t ring) {
+    const Canvas mask = font::shapes(text, scale);
+    const int left = cx - mask.width / 2 + scale / 2;
+    auto solid = [&](int x, int y) { return color::alpha(mask.get(x, y)) != 0; };
+    const int ring_width = std::max(2, scale / 2);
+    // Drop shadow, then the ring, then the letters.
+    for (int y = -ring_width; y < mask.height + ring_width + scale; ++y)
+        for (int x = -ring_width; x < mask.width + ring_width + scale; ++x) {
+            if (solid(x - scale / 2 - 2, y - scale / 2 - 2)) c.blend(left + x, top + y, rgba(0, 0, 0, 150));
+        }
+    for (int y = -ring_width; y < mask.height + ring_width; ++y)
+        for (int x = -ring_width; x < mask.width + ring_width; ++x) {
+            bool near = false;
+            for (int dy = -ring_width; dy <= ring_width && !near; ++dy)
+                for (int dx = -ring_width; dx <= ring_width && !near; ++dx) near = solid(x + dx, y + dy);
+            if (near) c.set(left + x, top + y, ring);
+        }
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x) {
+            if (!solid(x, y)) continue;
+            std::uint32_t p = ramp(fill, float(y) / float(mask.height - 1));
+            // A bevel: lit where the stroke's top or left edge is, shaded at bottom and right.
+            if (!solid(x, y - 1) || !solid(x - 1, y)) p = color::mix(p, rgba(255, 255, 240), 0.45f);
+            else if (!solid(x, y + 1) || !solid(x + 1, y)) p = color::shade(p, 0.7f);
+            c.set(left + x, top + y, p);
+        }
+}
+
+void stars(Canvas& c, int bottom, int seed, float density) {
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const float h = hash01(x, y, seed);
+            if (h < density) {
+                const float fade = 1.0f - float(y) / float(bottom);
+                c.blend(x, y, rgba(255, 250, 230), 0.35f + 0.6f * fade * (h / density));
+            }
+        }
+}
+
+// Rock texture for cliffs and stones: fractal noise, lit from the upper left.
+std::uint32_t stone(int x, int y, int seed, std::uint32_t dark, std::uint32_t mid, std::uint32_t light) {
+    const float n = fractal_noise(float(x), float(y), 32, 0, seed, 4);
+    const float nx = fractal_noise(float(x + 1), float(y + 1), 32, 0, seed, 4);
+    const float lit = std::clamp(0.5f + (n - nx) * 12.0f, 0.0f, 1.0f);
+    return ramp({dark, mid, light}, 0.25f * n + 0.75f * lit);
+}
+
+// The amulet: a gold ring with a sea-green stone, hung on a chain, with a glint.
+void amulet(Canvas& c, float cx, float cy, float r, bool chain) {
+    if (chain) {
+        for (int i = 0; i < 40; ++i) {
+            const float t = float(i) / 39.0f;
+            const float a = 3.14159f * (1.05f + 0.9f * t);
+            const float x = cx + std::cos(a) * r * 1.5f;
+            const float y = cy - r * 0.9f + std::sin(a) * r * 1.7f;
+            if (y > cy - r * 0.9f) continue;
+            fill_ellipse(c, x, y, r * 0.07f, r * 0.07f, i % 2 == 0 ? rgba(230, 190, 90) : rgba(150, 110, 40));
+        }
+    }
+    // Soft glow.
+    for (int y = int(cy - r * 2); y < int(cy + r * 2); ++y)
+        for (int x = int(cx - r * 2); x < int(cx + r * 2); ++x) {
+            const float d = std::hypot(float(x) - cx, float(y) - cy) / (r * 2.0f);
+            if (d < 1.0f) c.blend(x, y, rgba(255, 250, 200), (1.0f - d) * (1.0f - d) * 0.45f);
+        }
+    fill_ellipse(c, cx + r * 0.08f, cy + r * 0.1f, r * 1.02f, r * 1.12f, rgba(60, 40, 10, 160));
+    fill_ellipse(c, cx, cy, r, r * 1.1f, rgba(120, 80, 20));
+    fill_ellipse(c, cx - r * 0.04f, cy - r * 0.05f, r * 0.94f, r * 1.03f, rgba(232, 184, 72));
+    fill_ellipse(c, cx - r * 0.12f, cy - r * 0.18f, r * 0.6f, r * 0.55f, rgba(255, 230, 140, 160));
+    fill_ellipse(c, cx, cy, r * 0.68f, r * 0.76f, rgba(150, 104, 30));
+    // The stone, dark at its rim and bright at its heart.
+    for (int y = int(cy - r); y < int(cy + r); ++y)
+        for (int x = int(cx - r); x < int(cx + r); ++x) {
+            const float dx = (float(x) + 0.5f - cx) / (r * 0.6f), dy = (float(y) + 0.5f - cy) / (r * 0.68f);
+            const float d = dx * dx + dy * dy;
+            if (d > 1.0f) continue;
+            std::uint32_t p = ramp({rgba(150, 255, 220), rgba(40, 200, 160), rgba(10, 110, 100), rgba(6, 60, 60)}, std::sqrt(d));
+            c.set(x, y, p);
+        }
+    fill_ellipse(c, cx - r * 0.22f, cy - r * 0.3f, r * 0.16f, r * 0.1f, rgba(240, 255, 250, 220));
+    // Bail at the top where the chain holds it.
+    fill_ellipse(c, cx, cy - r * 1.12f, r * 0.18f, r * 0.16f, rgba(200, 150, 50));
+    fill_ellipse(c, cx, cy - r * 1.12f, r * 0.08f, r * 0.07f, rgba(90, 60, 20));
+    // A four-pointed glint.
+    const float gx = cx + r * 0.55f, gy = cy - r * 0.6f;
+    for (int i = -int(r * 0.5f); i <= int(r * 0.5f); ++i) {
+        const float a = 1.0f - std::fabs(float(i)) / (r * 0.5f);
+        c.blend(int(gx) + i, int(gy), rgba(255, 255, 255), a);
+        c.blend(int(gx), int(gy) + i, rgba(255, 255, 255), a);
+    }
+}
+
+}  // namespace
+
+Canvas box() {
+    // Drawn at full size once, then cut: the middle row and column are uniform, so the
+    // stretched edges and middle look the same at any box size.
+    Canvas c(24, 24);
+    const std::uint32_t outer = rgba(12, 9, 14);
+    const std::uint32_t gold = rgba(214, 176, 98);
+    const std::uint32_t gold_dark = rgba(132, 98, 48);
+    const std::uint32_t panel = rgba(18, 16, 36, 218);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const int dx = std::min(x, 23 - x), dy = std::min(y, 23 - y);
+            const int d = std::min(dx, dy);
+            // Corners cut round: skip the outermost pixels of each corner.
+            if (dx + dy < 2) continue;
+            std::uint32_t p = panel;
+            if (d == 0 || (dx + dy == 2)) p = outer;
+            else if (d == 1 || (dx + dy == 3)) p = (y < 12 && dy <= dx) || (x < 12 && dx <= dy) ? gold : gold_dark;
+            else if (d == 2) p = rgba(40, 30, 30, 235);
+            else if (d == 3) p = rgba(34, 30, 58, 226);
+            c.set(x, y, p);
+        }
+    }
+    // Small gold studs in the corners.
+    for (auto [x, y] : {std::pair{3, 3}, {20, 3}, {3, 20}, {20, 20}}) c.set(x, y, rgba(255, 226, 140));
+    return c;
+}
+
+Canvas title() {
+    Canvas c(kWidth, kHeight);
+    // Dusk sky, dithered bands.
+    for (int y = 0; y < 330; ++y) {
+        const float t = float(y) / 330.0f;
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t a = ramp({rgba(14, 16, 40), rgba(40, 34, 78), rgba(120, 62, 92), rgba(232, 132, 84)}, t);
+            const std::uint32_t b = ramp({rgba(14, 16, 40), rgba(40, 34, 78), rgba(120, 62, 92), rgba(232, 132, 84)}, t + 0.02f);
+            c.set(x, y, dither(x, y, 0.5f) ? b : a);
+        }
+    }
+    stars(c, 220, 3, 0.004f);
+    // Far ridge.
+    for (int x = 0; x < kWidth; ++x) {
+        const int ridge = 250 + int(40.0f * fractal_noise(float(x), 0.0f, 64, 0, 5, 3));
+        for (int y = ridge; y < 340; ++y) c.set(x, y, color::mix(rgba(58, 40, 70), rgba(90, 54, 74), float(y - ridge) / 90.0f));
+    }
+    // The cliff with the cave mouth, and its outline against the sky.
+    const float mouth_cx = 256.0f, mouth_top = 262.0f, mouth_bottom = 432.0f, mouth_rx = 92.0f;
+    for (int x = 0; x < kWidth; ++x) {
+        const float from_centre = std::fabs(float(x) - 256.0f) / 256.0f;
+        const int top = 150 + int(70.0f * from_centre * from_centre) + int(46.0f * fractal_noise(float(x), 7.0f, 32, 0, 9, 4)) - 23;
+        for (int y = top; y < 432; ++y) {
+            std::uint32_t p = stone(x, y, 13, rgba(34, 26, 30), rgba(86, 66, 62), rgba(150, 116, 96));
+            // Dusk light grazes the top of the cliff.
+            const float warm = std::clamp(1.0f - float(y - top) / 60.0f, 0.0f, 1.0f);
+            p = color::mix(p, rgba(214, 128, 88), warm * 0.35f);
+            if (y == top) p = rgba(240, 170, 110);
+            c.set(x, y, p);
+        }
+    }
+    // Moss and ledges: horizontal strata.
+    for (int y = 160; y < 432; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float s = fractal_noise(float(x) * 0.3f, float(y) * 2.0f, 16, 0, 17, 2);
+            if (s > 0.72f && color::alpha(c.get(x, y)) != 0 && c.get(x, y) != rgba(0, 0, 0)) c.blend(x, y, rgba(20, 14, 18), 0.5f);
+        }
+    // The mouth: an arch with a ragged edge, dark inside with a hint of depth.
+    for (int y = int(mouth_top) - 20; y < int(mouth_bottom); ++y)
+        for (int x = int(mouth_cx - mouth_rx) - 20; x < int(mouth_cx + mouth_rx) + 20; ++x) {
+            const float ragged = 8.0f * (fractal_noise(float(x), float(y), 8, 0, 19, 2) - 0.5f);
+            const float dx = (float(x) - mouth_cx) / (mouth_rx + ragged);
+            const float arch_y = mouth_top + (mouth_bottom - mouth_top) * 0.55f;
+            float inside;
+            if (float(y) >= arch_y) inside = std::fabs(dx) < 1.0f + (float(y) - arch_y) / 400.0f ? 1.0f : 0.0f;
+            else {
+                const float dy = (float(y) - arch_y) / (arch_y - mouth_top + ragged);
+                inside = dx * dx + dy * dy < 1.0f ? 1.0f : 0.0f;
+            }
+            if (inside == 0.0f) continue;
+            const float depth = std::clamp(1.0f - std::fabs(dx), 0.0f, 1.0f);
+            std::uint32_t p = ramp({rgba(26, 18, 20), rgba(8, 6, 8), rgba(2, 2, 3)}, depth);
+            c.set(x, y, p);
+        }
+    // A rim of shadow inside the mouth's upper edge.
+    // The path leading in, and the ground.
+    for (int y = 400; y < 432; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float path_half = 70.0f + float(y - 400) * 3.0f;
+            const bool on_path = std::fabs(float(x) - 256.0f) < path_half;
+            const float n = fractal_noise(float(x), float(y), 8, 0, 29, 3);
+            if (on_path) {
+                if (color::red(c.get(x, y)) < 30 && std::fabs(float(x) - 256.0f) < 100.0f) {
+                    // Inside the mouth the path fades into the dark.
+                    c.set(x, y, color::mix(c.get(x, y), ramp({rgba(70, 54, 44), rgba(104, 82, 62)}, n), float(y - 400) / 40.0f));
+                } else {
+                    c.set(x, y, ramp({rgba(82, 62, 50), rgba(118, 92, 70)}, n));
+                }
+            } else {
+                c.set(x, y, ramp({rgba(34, 52, 34), rgba(58, 82, 46), rgba(84, 110, 58)}, n));
+            }
+        }
+    // Grass blades along the cliff foot.
+    for (int x = 0; x < kWidth; ++x) {
+        if (std::fabs(float(x) - 256.0f) < 80.0f + 0.0f) continue;
+        const int h = int(hash01(x, 0, 31) * 7.0f);
+        for (int y = 0; y < h; ++y) c.set(x, 400 - y, color::mix(rgba(58, 90, 44), rgba(110, 140, 64), float(y) / 7.0f));
+    }
+    // Calm ground for the prompt: the last 48 rows, a quiet dark band.
+    for (int y = 432; y < kHeight; ++y) {
+        const float t = float(y - 432) / 47.0f;
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t a = ramp({rgba(30, 36, 28), rgba(12, 12, 12)}, t);
+            const std::uint32_t b = ramp({rgba(30, 36, 28), rgba(12, 12, 12)}, t + 0.04f);
+            c.set(x, y, dither(x, y, 0.5f) ? b : a);
+        }
+    }
+    big_text(c, "Grotmere", 256, 54, 6, {rgba(255, 240, 180), rgba(240, 180, 70), rgba(176, 92, 28)}, rgba(26, 14, 10));
+    return c;
+}
+
+Canvas story() {
+    Canvas c(kWidth, kHeight);
+    // Grey, still sky: calm where the story box sits.
+    for (int y = 0; y < 300; ++y) {
+        const float t = float(y) / 300.0f;
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t a = ramp({rgba(58, 62, 74), rgba(98, 102, 110), rgba(150, 150, 146)}, t);
+            const std::uint32_t b = ramp({rgba(58, 62, 74), rgba(98, 102, 110), rgba(150, 150, 146)}, t + 0.02f);
+            c.set(x, y, dither(x, y, 0.5f) ? b : a);
+        }
+    }
+    // Low soft clouds only below the box area.
+    for (int y = 176; y < 290; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float n = fractal_noise(float(x), float(y) * 2.5f, 64, 0, 41, 4);
+            if (n > 0.55f) c.blend(x, y, rgba(176, 174, 168), (n - 0.55f) * 2.5f);
+        }
+    // Hills.
+    for (int x = 0; x < kWidth; ++x) {
+        const int hill = 262 + int(36.0f * fractal_noise(float(x), 3.0f, 96, 0, 43, 3));
+        for (int y = hill; y < kHeight; ++y) c.set(x, y, color::mix(rgba(92, 98, 96), rgba(70, 78, 72), float(y - hill) / 60.0f));
+    }
+    // Ground: grass gone grey.
+    for (int y = 330; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float n = fractal_noise(float(x), float(y), 16, 0, 47, 3);
+            c.set(x, y, ramp({rgba(60, 66, 60), rgba(84, 90, 82), rgba(104, 108, 100)}, n));
+        }
+    // Cottages of stone: walls, pitched roofs, dark windows.
+    struct House {
+        int x, base, w, h;
+    };
+    const House houses[] = {{28, 350, 96, 56}, {150, 330, 84, 50}, {300, 338, 110, 60}, {430, 356, 72, 48}};
+    for (const House& h : houses) {
+        const int top = h.base - h.h;
+        for (int y = top; y < h.base; ++y)
+            for (int x = h.x; x < h.x + h.w; ++x) {
+                std::uint32_t p = stone(x, y, 53, rgba(84, 84, 84), rgba(128, 126, 122), rgba(170, 168, 160));
+                if ((y - top) % 8 == 7 || ((x - h.x + ((y - top) / 8) * 6) % 14 == 0)) p = color::shade(p, 0.78f);
+                if (x >= h.x + h.w - 4) p = color::shade(p, 0.8f);
+                c.set(x, y, p);
+            }
+        fill_polygon(c, {{float(h.x - 8), float(top)}, {float(h.x + h.w / 2), float(top - h.h * 0.7f)}, {float(h.x + h.w + 8), float(top)}},
+                     rgba(70, 72, 76));
+        fill_polygon(c, {{float(h.x - 8), float(top)}, {float(h.x + h.w / 2), float(top - h.h * 0.7f)}, {float(h.x + h.w / 2), float(top)}},
+                     rgba(96, 98, 102));
+        for (int y = int(top - h.h * 0.7f); y < top; y += 5)
+            for (int x = h.x - 8; x < h.x + h.w + 8; ++x)
+                if (color::red(c.get(x, y)) < 100 && color::red(c.get(x, y)) > 60) c.blend(x, y, rgba(40, 40, 44), 0.4f);
+        // Door and windows, empty and dark.
+        c.fill_rect(h.x + h.w / 2 - 7, h.base - 24, 14, 24, rgba(36, 34, 36));
+        c.fill_rect(h.x + 10, top + 12, 14, 12, rgba(40, 40, 44));
+        c.fill_rect(h.x + h.w - 24, top + 12, 14, 12, rgba(40, 40, 44));
+        c.fill_rect(h.x + 16, top + 12, 2, 12, rgba(110, 108, 104));
+        c.fill_rect(h.x + h.w - 18, top + 12, 2, 12, rgba(110, 108, 104));
+    }
+    // Villagers caught mid-step, all stone now.
+    struct Figure {
+        int x, base, scale;
+        int pose;  // 0 arms raised, 1 reaching, 2 crouching
+    };
+    const Figure figures[] = {{96, 420, 3, 0}, {210, 446, 3, 1}, {262, 410, 2, 2}, {372, 440, 3, 0}, {462, 418, 2, 1}};
+    for (const Figure& f : figures) {
+        const Palette p = {{'#', rgba(150, 148, 142)}, {'+', rgba(186, 184, 176)}, {'-', rgba(104, 102, 98)}};
+        const Grid poses[3] = {
+            {"#.....#", "#.+#..#", ".#+##.#", "..+#.#.", "..+###.", "..+##..", "..+##..", "..+##..", "..#.#..", ".-#.-#.", ".#...#."},
+            {"...+#..", "...+#..", "..+##..", ".+###..", "#.+###.", "..+##.#", "..+##..", "..###..", "..#.#..", ".#...#.", "#....-#"},
+            {".......", ".......", "..+#...", "..+#...", ".+###..", "#+###-.", ".+####.", "..+##..", ".#+..#.", ".#...#.", "-#...#-"},
+        };
+        Canvas small = grid_canvas(poses[f.pose], p);
+        Canvas big = small.scaled(f.scale);
+        outline(big, rgba(50, 50, 52));
+        // Cracks.
+        for (int y = 0; y < big.height; ++y)
+            for (int x = 0; x < big.width; ++x)
+                if (color::alpha(big.get(x, y)) != 0 && hash01(x, y, 59 + f.x) > 0.93f) big.set(x, y, rgba(92, 90, 88));
+        c.draw(big, f.x - big.width / 2, f.base - big.height);
+        fill_ellipse(c, float(f.x), float(f.base), float(big.width) * 0.6f, 3.0f, rgba(30, 32, 30, 110));
+    }
+    return c;
+}
+
+Canvas winner() {
+    Canvas c(kWidth, kHeight);
+    // Clear daylight sky.
+    for (int y = 0; y < 320; ++y) {
+        const float t = float(y) / 320.0f;
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t a = ramp({rgba(62, 128, 210), rgba(112, 172, 236), rgba(200, 230, 250)}, t);
+            const std::uint32_t b = ramp({rgba(62, 128, 210), rgba(112, 172, 236), rgba(200, 230, 250)}, t + 0.02f);
+            c.set(x, y, dither(x, y, 0.5f) ? b : a);
+        }
+    }
+    // Sun at the right, well away from the text column.
+    for (int y = 0; y < 200; ++y)
+        for (int x = 300; x < kWidth; ++x) {
+            const float d = std::hypot(float(x) - 448.0f, float(y) - 70.0f);
+            if (d < 24.0f) c.set(x, y, rgba(255, 250, 220));
+            else if (d < 110.0f) c.blend(x, y, rgba(255, 244, 200), std::pow(1.0f - (d - 24.0f) / 86.0f, 2.0f) * 0.6f);
+        }
+    // Clouds below the text.
+    for (int y = 170; y < 260; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float n = fractal_noise(float(x), float(y) * 2.0f, 64, 0, 71, 4);
+            if (n > 0.6f) c.blend(x, y, rgba(255, 255, 255), std::min(1.0f, (n - 0.6f) * 4.0f) * 0.8f);
+        }
+    // Hills in layers, the cave's crag far off.
+    for (int x = 0; x < kWidth; ++x) {
+        const int far = 280 + int(40.0f * fractal_noise(float(x), 1.0f, 128, 0, 73, 3));
+        for (int y = far; y < kHeight; ++y) c.set(x, y, rgba(110, 150, 120));
+        const int near = 330 + int(30.0f * fractal_noise(float(x), 2.0f, 96, 0, 75, 3));
+        for (int y = near; y < kHeight; ++y) {
+            const float n = fractal_noise(float(x), float(y), 16, 0, 77, 3);
+            c.set(x, y, ramp({rgba(58, 130, 60), rgba(86, 160, 70), rgba(120, 186, 86)}, n * 0.6f + 0.4f * float(kHeight - y) / 150.0f));
+        }
+    }
+    // Flowers in the grass.
+    for (int y = 360; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float h = hash01(x, y, 79);
+            if (h < 0.004f) c.set(x, y, h < 0.002f ? rgba(255, 240, 120) : rgba(250, 250, 255));
+        }
+    amulet(c, 330.0f, 250.0f, 62.0f, true);
+    return c;
+}
+
+Canvas icon(int size) {
+    Canvas c(size, size);
+    const float r = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r) / r;
+            if (d > 1.0f) continue;
+            std::uint32_t p = ramp({rgba(70, 60, 80), rgba(40, 32, 46), rgba(20, 16, 24)}, d);
+            if (d > 0.93f) p = rgba(214, 176, 98);
+            c.set(x, y, p);
+        }
+    amulet(c, r, r * 1.08f, r * 0.5f, false);
+    return c;
+}
+
+}  // namespace pictures
