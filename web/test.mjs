@@ -98,6 +98,20 @@ function litPixels(picture, firstRow, lastRow) {
     return lit;
 }
 
+// Pixels of the rows far brighter than the rows' median: light letters on a dark band.
+// Without the font the band stays plain, whatever shading it has.
+function inkPixels(picture, firstRow, lastRow) {
+    const light = [];
+    for (let y = firstRow; y <= lastRow; ++y) {
+        for (let x = 0; x < kWidth; ++x) {
+            const i = (y * kWidth + x) * 3;
+            light.push(picture[i] + picture[i + 1] + picture[i + 2]);
+        }
+    }
+    const median = [...light].sort((p, q) => p - q)[light.length >> 1];
+    return light.filter(l => l > median + 3 * 80).length;
+}
+
 function changedPixels(a, b) {
     let changed = 0;
     for (let i = 0; i < a.length; i += 3) {
@@ -140,11 +154,20 @@ async function play(page, url, problems) {
     }
     check('the title screen is drawn', true,
         `${litPixels(title, kPromptRows[0], kPromptRows[1])} lit pixels on the prompt line`);
+    check('the prompt is written on the title', inkPixels(title, kPromptRows[0], kPromptRows[1]) > 0,
+        `${inkPixels(title, kPromptRows[0], kPromptRows[1])} pixels of text`);
     const audioState = () => page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.state ?? 'none');
     const before = await audioState();
 
     // Return is Start: it leaves the title phase and the story pages alike.
     await page.keyboard.press('Enter');
+    const after = await poll('the sound to come on', async () => {
+        const state = await audioState();
+        return state === 'running' ? state : null;
+    }, 10000).catch(() => audioState());
+    // Headless Chromium may already allow sound before the gesture; what counts is that it plays after.
+    check('the sound is on after the first key', after === 'running', `${before} -> ${after}`);
+
     let cave;
     try {
         cave = await poll('the cave', async () => {
@@ -156,12 +179,6 @@ async function play(page, url, problems) {
         return;
     }
     check('a key press reaches the cave', true, `${changedPixels(cave, title)} pixels changed`);
-
-    const after = await poll('the sound to come on', async () => {
-        const state = await audioState();
-        return state === 'running' ? state : null;
-    }, 10000).catch(() => audioState());
-    check('the sound comes on after the first key', after === 'running', `${before} -> ${after}`);
 
     // A standing player in a quiet cave draws the same picture frame after frame, so any
     // change while an arrow is held is the player's doing. Let the music fade settle first.
@@ -199,17 +216,19 @@ async function main() {
     const browser = await chromium.launch({
         executablePath: kChromium,
         headless: true,
+        // Keep the browser's real rule that sound waits for a gesture.
+        ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
         args: [
             '--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic',
             '--no-first-run', '--disable-background-networking', '--disable-component-update',
-            '--disable-sync',
+            '--disable-sync', '--autoplay-policy=user-gesture-required',
         ],
     });
     const problems = [];
     try {
         const page = await browser.newPage({ viewport: { width: 1100, height: 1100 } });
         page.on('console', message => {
-            if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+            if (message.type() === 'error') problems.push(`console: ${message.text()} ${message.location().url || ''}`.trim());
         });
         page.on('pageerror', error => problems.push(`page error: ${error.message}`));
         page.on('response', response => {
