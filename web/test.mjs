@@ -206,6 +206,30 @@ async function play(page, url, problems) {
         if (moved) break;
     }
     check('the arrow keys move the player', moved !== null, moved || 'no arrow changed the picture');
+
+    // F goes through the browser's fullscreen API, and a second F comes back. The browser
+    // grants fullscreen only inside a key handler, so the game's request waits for the key's
+    // release: hold it for a few frames, as a hand would.
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? '');
+    const tap = async key => {
+        await page.keyboard.down(key);
+        await frames(page, 5);
+        await page.keyboard.up(key);
+    };
+    await tap('f');
+    const entered = await poll('fullscreen', async () => (await fullscreen()) || null, 5000).catch(() => '');
+    await tap('f');
+    const left = await poll('the end of fullscreen', async () => ((await fullscreen()) ? null : 'left'), 5000)
+        .catch(() => '');
+    check('F toggles fullscreen', entered === 'canvas' && left === 'left',
+        `entered: ${entered || 'no'}, left: ${left || 'no'}`);
+    const back = await poll('the page scale after fullscreen', async () => {
+        const b = await page.locator('#canvas').boundingBox();
+        return b.width === 2 * kWidth && b.height === 2 * kHeight ? b : null;
+    }, 5000).catch(() => page.locator('#canvas').boundingBox());
+    const picture = await grab(page, 'after-fullscreen');
+    check('the page scale comes back after fullscreen', back.width === 2 * kWidth && back.height === 2 * kHeight,
+        `${back.width} x ${back.height}, ${litPixels(picture, 0, kHeight - 1)} lit pixels`);
     void problems;
 }
 
