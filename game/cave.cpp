@@ -109,7 +109,7 @@ RockRows solid_rock() {
     return rock;
 }
 
-// Counters kept as bit planes: `at_least[k]` has a bit set where the count is at least k + 1.
+// Counters kept as bit planes: `at_leastN` has a bit set where the count is at least N.
 // Adding two counters that saturate at 3 needs only ANDs and ORs.
 struct Saturated3 {
     Row at_least1 = 0, at_least2 = 0, at_least3 = 0;
@@ -363,6 +363,35 @@ private:
     std::array<int, kCells> region_start_;
     std::array<int, kCells> region_size_;
 };
+
+// The slopes a position covers, (col / (row + 1), (col + 1) / row), for the rows a viewer in the
+// room can reach, divided once at compile time (correctly rounded, as at run time).
+constexpr int kProjectedRows = 48;
+
+struct Projections {
+    double start[kProjectedRows][kProjectedRows + 1] = {};
+    double end[kProjectedRows][kProjectedRows + 1] = {};
+};
+
+constexpr Projections make_projections() {
+    Projections p;
+    for (int row = 1; row < kProjectedRows; ++row) {
+        for (int col = 0; col <= row; ++col) {
+            p.start[row][col] = static_cast<double>(col) / (row + 1);
+            p.end[row][col] = static_cast<double>(col + 1) / row;
+        }
+    }
+    return p;
+}
+
+constexpr Projections kProjections = make_projections();
+
+Cave::Shadow project(int row, int col) {
+    if (row < kProjectedRows) {
+        return {kProjections.start[row][col], kProjections.end[row][col]};
+    }
+    return {static_cast<double>(col) / (row + 1), static_cast<double>(col + 1) / row};
+}
 
 }  // namespace
 
@@ -723,15 +752,18 @@ void Cave::calculate_visibility(int x, int y, int radius) {
     line.shadows.reserve(32);
     for (int octant = 0; octant < 8; ++octant) {
         line.shadows.clear();
+        // transform is linear in (row, col): take its two columns once per octant.
+        const auto [dx_row, dy_row] = transform(1, 0, octant);
+        const auto [dx_col, dy_col] = transform(0, 1, octant);
         const int rows = std::min(radius - 1, last_row[octant]);
         for (int row = 1; row <= rows; ++row) {
             for (int col = 0; col <= row; ++col) {
-                const Shadow projection{static_cast<double>(col) / (row + 1),
-                                        static_cast<double>(col + 1) / row};
-                const auto [dx, dy] = transform(row, col, octant);
+                const int dx = dx_row * row + dx_col * col;
+                const int dy = dy_row * row + dy_col * col;
                 if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy >= light) {
                     continue;
                 }
+                const Shadow projection = project(row, col);
                 const int px = x + dx;
                 const int py = y + dy;
                 const bool in_grid = inside(px, py);

@@ -55,7 +55,8 @@ public:
 
         // True when one shadow holds the projection whole; two together do not count.
         bool is_shadowed(const Shadow& projection) const;
-        // Merges with the immediate neighbours only.
+        // Merges with the immediate neighbours only, keeping their outer bounds; exact for the
+        // field of view, which only adds projections that no shadow contains.
         void add(const Shadow& shadow);
 
         std::vector<Shadow> shadows;

@@ -241,29 +241,30 @@ void CaveFloor::join_unvisited_rooms() {
     }
 }
 
+bool CaveFloor::step_sideways(int& x, int y) {
+    const int k = draw_range(0, 4);
+    if (k == 4) {
+        return false;
+    }
+    if (k <= 1) {
+        if (x > 0) {
+            join(x, y, Direction::West, true);
+            --x;
+        }
+    } else if (x < rooms_across - 1) {
+        join(x, y, Direction::East, true);
+        ++x;
+    }
+    return true;
+}
+
 // Follows any South opening; otherwise west or east with 2/5 each, a new cut south with 1/5.
 void CaveFloor::path_to_entrance(int x, int y) {
     for (;;) {
         const bool south = get_path(x, y, Direction::South).is_opening();
-        if (!south) {
-            const int k = draw_range(0, 4);
-            visited.insert(room_index(x, y));
-            if (k <= 1) {
-                if (x > 0) {
-                    join(x, y, Direction::West, true);
-                    --x;
-                }
-                continue;
-            }
-            if (k <= 3) {
-                if (x < rooms_across - 1) {
-                    join(x, y, Direction::East, true);
-                    ++x;
-                }
-                continue;
-            }
-        } else {
-            visited.insert(room_index(x, y));
+        visited.insert(room_index(x, y));
+        if (!south && step_sideways(x, y)) {
+            continue;
         }
         const Path p = join(x, y, Direction::South, true);
         entrance = {x, y, span_middle(p), 431};
@@ -285,22 +286,8 @@ void CaveFloor::path_to_exit(int x, int y, std::optional<Rect> keep_clear) {
         if (cave(x, y).has_treasure()) {
             return;
         }
-        if (!get_path(x, y, Direction::North).is_opening()) {
-            const int k = draw_range(0, 4);
-            if (k <= 1) {
-                if (x > 0) {
-                    join(x, y, Direction::West, true);
-                    --x;
-                }
-                continue;
-            }
-            if (k <= 3) {
-                if (x < rooms_across - 1) {
-                    join(x, y, Direction::East, true);
-                    ++x;
-                }
-                continue;
-            }
+        if (!get_path(x, y, Direction::North).is_opening() && step_sideways(x, y)) {
+            continue;
         }
         if (y == 0 && depth == 4) {
             const bool players_room = x == start_x && y == start_y;

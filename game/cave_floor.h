@@ -99,5 +99,8 @@ public:
 
 private:
     int draw_range(int lo, int hi);
+    // Where no opening leads on, a walk draws its move: false means onward (1/5), true a
+    // sideways step (2/5 each way) that joins and moves, or stays at the floor's side.
+    bool step_sideways(int& x, int y);
     void place_chest(Cave& room, const std::optional<Rect>& keep_clear);
 };

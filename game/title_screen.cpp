@@ -2,21 +2,67 @@
 
 #include "framework/graphics.h"
 #include "framework/input.h"
+#include "game/cave_screen.h"
 
-TitleScreen::TitleScreen() : text("text.png", 8, 16), title_backdrop("title.png") {}
+TitleScreen::TitleScreen()
+    : text("text.png", 8, 16), title_backdrop("title.png"), story_backdrop("story.png") {}
 
 bool TitleScreen::update(const Input& input, Audio& /*audio*/, unsigned int elapsed_ms) {
-    title_timer -= static_cast<std::int32_t>(elapsed_ms);
-    // Every bound button counts, Fullscreen included; unbound keys do not.
-    return !input.any_pressed();
+    if (title_timer > 0) {
+        title_timer -= static_cast<std::int32_t>(elapsed_ms);
+        // Every bound button counts, Fullscreen included; unbound keys do not.
+        return !input.any_pressed();
+    }
+
+    if (input.pressed(Input::Start)) return false;
+    if (dialog.message.empty()) {
+        load_story_text();
+        // Past the last page: the title is back, and an A press here must not turn a page of
+        // the next telling, which begins at page 0.
+        if (title_timer > 0) return true;
+    }
+    dialog.update(elapsed_ms);
+    if (dialog.shown >= dialog.message.size()) {
+        page_timer -= static_cast<std::int32_t>(elapsed_ms);
+        if (page_timer < 0) {
+            ++page;
+            dialog.message.clear();
+        }
+    }
+    // Reads the message as the timer left it: a press in the frame a page times out skips one more.
+    if (input.pressed(Input::A)) {
+        if (dialog.shown < dialog.message.size()) {
+            dialog.shown = dialog.message.size();
+        } else {
+            ++page;
+            dialog.message.clear();
+        }
+    }
+    return true;
+}
+
+void TitleScreen::load_story_text() {
+    if (page >= 0 && page < static_cast<std::int32_t>(kStoryPages.size())) {
+        dialog.set_message(std::string(kStoryPages[static_cast<std::size_t>(page)]));
+        page_timer = 10000;
+        return;
+    }
+    title_timer = 15000;
+    page = 0;
+    page_timer = 10000;
 }
 
 void TitleScreen::draw(Graphics& graphics) const {
-    title_backdrop.draw(graphics);
-    text.draw(graphics, "Press any key", graphics.width() / 2, graphics.height() - 32, Text::Center);
+    if (title_timer > 0) {
+        title_backdrop.draw(graphics);
+        text.draw(graphics, "Press any key", graphics.width() / 2, graphics.height() - 32, Text::Center);
+        return;
+    }
+    // Between two pages, and when the story begins, the box shows empty for one frame.
+    story_backdrop.draw(graphics);
+    dialog.draw(graphics);
 }
 
-// Until there is a cave to play, leaving the title ends the game.
-Screen* TitleScreen::next_screen() const { return nullptr; }
+Screen* TitleScreen::next_screen() const { return new CaveScreen; }
 
 std::string TitleScreen::get_music_track() const { return "title.ogg"; }

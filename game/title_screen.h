@@ -1,22 +1,56 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/backdrop.h"
 #include "framework/screen.h"
 #include "framework/text.h"
+#include "game/dialog.h"
 
-// The first screen: the title picture with "Press any key" for 15 seconds; any button ends it.
+// The first screen. Two phases take turns: the title picture with "Press any key" for 15 seconds
+// (any button starts a game), then the story told in four typed-out pages (Start starts a game,
+// A completes or turns a page), after which the title comes back.
 class TitleScreen : public Screen {
 public:
+    // Hand-broken for the dialog box, which does not wrap; the empty lines are pauses.
+    static constexpr std::array<std::string_view, 4> kStoryPages = {
+        "A curse lies on my home village.  Everyone\n"
+        "it touched has turned to stone, and I'm the\n"
+        "only one who is still living.",
+        "To lift the curse, I set out in search of a\n"
+        "magic amulet named the Kestrillo Amulet.  It\n"
+        "is said to be concealed in a very unstable\n"
+        "\n"
+        "cave that nobody ever returns from.",
+        "Those who reached the mouth of the cave\n"
+        "heard a terrible rumbling and they were\n"
+        "too afraid to go in.  Rumour has it the\n"
+        "cave's walls move around whoever is inside\n"
+        "until they are lost...",
+        "I am my village's last hope.\n"
+        "\n"
+        "\n"
+        "I must find the amulet.",
+    };
+
     TitleScreen();
 
     bool update(const Input& input, Audio& audio, unsigned int elapsed_ms) override;
     void draw(Graphics& graphics) const override;
+    // A new game.
     Screen* next_screen() const override;
     std::string get_music_track() const override;
 
+    // Loads page `page` into the dialog, or after the last page goes back to the title phase.
+    void load_story_text();
+
     Text text;
     Backdrop title_backdrop;
-    std::int32_t title_timer = 15000;
+    Backdrop story_backdrop;
+    Dialog dialog;
+    std::int32_t title_timer = 15000;  // 0 or less: the story phase
+    std::int32_t page = 0;             // the page to load next
+    std::int32_t page_timer = 10000;   // how long a whole page stays
 };

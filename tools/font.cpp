@@ -1,5 +1,6 @@
 #include "tools/font.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -137,17 +138,38 @@ Canvas sheet() {
 }
 
 Canvas shapes(const std::string& text, int scale) {
-    Canvas canvas(int(text.size()) * 7 * scale, 12 * scale);
+    // Proportional: each letter advances by its own ink width plus one pixel of space.
+    auto ink = [](const Grid& rows, int& first, int& last) {
+        first = 99;
+        last = -1;
+        for (const std::string& row : rows)
+            for (std::size_t i = 0; i < row.size(); ++i)
+                if (row[i] == '#') {
+                    first = std::min(first, int(i));
+                    last = std::max(last, int(i));
+                }
+    };
+    int width = 0;
+    for (char ch : text) {
+        const int code = static_cast<unsigned char>(ch);
+        int first = 0, last = 3;
+        if (code > 32 && code <= 126) ink(kGlyphs[std::size_t(code - 32)], first, last);
+        width += (last - first + 2) * scale;
+    }
+    Canvas canvas(std::max(1, width - scale), 12 * scale);
     int pen = 0;
     for (char ch : text) {
         const int code = static_cast<unsigned char>(ch);
+        int first = 0, last = 3;
         if (code > 32 && code <= 126) {
             const Grid& rows = kGlyphs[std::size_t(code - 32)];
+            ink(rows, first, last);
             for (std::size_t j = 0; j < rows.size(); ++j)
                 for (std::size_t i = 0; i < rows[j].size(); ++i)
-                    if (rows[j][i] == '#') canvas.fill_rect(pen + int(i) * scale, int(j) * scale, scale, scale, kInk);
+                    if (rows[j][i] == '#')
+                        canvas.fill_rect(pen + (int(i) - first) * scale, int(j) * scale, scale, scale, kInk);
         }
-        pen += 7 * scale;
+        pen += (last - first + 2) * scale;
     }
     return canvas;
 }

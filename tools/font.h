@@ -13,7 +13,8 @@ constexpr int kGlyphHeight = 16;
 // The font sheet: codes 32..126, 16 to a row, 128 x 96; the space cell stays empty.
 Canvas sheet();
 
-// Text drawn in the font's plain shapes (no ring), each pixel a `scale` square, for titles.
+// Text drawn in the font's plain shapes (no ring), each pixel a `scale` square, spaced by the
+// letters' own widths, for titles.
 // Returns the glyph mask: opaque where a letter is.
 Canvas shapes(const std::string& text, int scale);
 

@@ -115,6 +115,11 @@ private:
         return 0.92f + 0.16f * jitter(loop_bar, step, layer);
     }
     double seconds(double steps) const { return steps * step_frames / m.rate; }
+    // Drum noise by place in the loop, so the intro's bars repeat the loop's last ones exactly.
+    std::uint32_t seed(int bar, int step, int layer) const {
+        const int loop_bar = (bar % 64 + 64) % 64;
+        return std::uint32_t(loop_bar * 1000 + step * 10 + layer) * 7919u;
+    }
 
     void render_bar(int bar) {
         const int loop_bar = (bar % 64 + 64) % 64;
@@ -161,54 +166,54 @@ private:
         if (depth == 0 || depth == 1) {
             // Kick: the one, the "and" of two, the "and" of three.
             if (!breakdown) {
-                for (int s : {0, 7, 10}) synth::kick(m, at(bar, s, 10), (s == 0 ? 0.95f : 0.8f) * human(bar, s, 10), centre);
-                if (pos % 2 == 1 && depth == 0) synth::kick(m, at(bar, 13, 10), 0.6f * human(bar, 13, 10), centre);
+                for (int s : {0, 7, 10}) synth::kick(m, at(bar, s, 10), (s == 0 ? 0.95f : 0.8f) * human(bar, s, 10), seed(bar, s, 10), centre);
+                if (pos % 2 == 1 && depth == 0) synth::kick(m, at(bar, 13, 10), 0.6f * human(bar, 13, 10), seed(bar, 13, 10), centre);
             }
             // Backbeat on two and four, with ghost notes on the top floor.
             for (int s : {4, 12}) {
                 if (breakdown) {
-                    synth::clap(m, at(bar, s, 11), 0.5f * human(bar, s, 11), {0.0f, 0.35f, 0.0f});
+                    synth::clap(m, at(bar, s, 11), 0.5f * human(bar, s, 11), seed(bar, s, 11), {0.0f, 0.35f, 0.0f});
                 } else {
-                    synth::snare(m, at(bar, s, 11), 0.55f * human(bar, s, 11), {0.05f, 0.25f, 0.0f});
+                    synth::snare(m, at(bar, s, 11), 0.55f * human(bar, s, 11), seed(bar, s, 11), {0.05f, 0.25f, 0.0f});
                     if (depth == 0 && (section == Section::HookBrass || section == Section::Solo)) {
-                        synth::clap(m, at(bar, s, 12), 0.25f * human(bar, s, 12), {0.0f, 0.3f, 0.0f});
+                        synth::clap(m, at(bar, s, 12), 0.25f * human(bar, s, 12), seed(bar, s, 12), {0.0f, 0.3f, 0.0f});
                     }
                 }
             }
             if (depth == 0 && !breakdown) {
-                for (int s : {2, 9, 15}) synth::snare(m, at(bar, s, 13), 0.12f * human(bar, s, 13), {0.05f, 0.1f, 0.0f});
+                for (int s : {2, 9, 15}) synth::snare(m, at(bar, s, 13), 0.12f * human(bar, s, 13), seed(bar, s, 13), {0.05f, 0.1f, 0.0f});
             }
             if (pos == 7 && !breakdown) {
                 // Turnaround fill into the next cycle.
                 for (int s : {13, 14, 15}) synth::snare(m, at(bar, s, 14), (0.25f + 0.08f * float(s - 13)) * human(bar, s, 14),
-                                                         {0.1f, 0.25f, 0.0f});
+                                                         seed(bar, s, 14), {0.1f, 0.25f, 0.0f});
             }
             // Hats: sixteenths with the eighths leaning in; an open hat at the end of odd bars.
             for (int s = 0; s < 16; ++s) {
                 if (depth == 1 && s % 2 == 1 && s != 15) continue;
                 if (breakdown) {
-                    if (s % 2 == 1) synth::shaker(m, at(bar, s, 15), 0.3f * human(bar, s, 15), {0.3f, 0.1f, 0.0f});
+                    if (s % 2 == 1) synth::shaker(m, at(bar, s, 15), 0.3f * human(bar, s, 15), seed(bar, s, 15), {0.3f, 0.1f, 0.0f});
                     continue;
                 }
                 const bool open = s == 14 && pos % 2 == 1;
                 if (s == 15 && pos % 2 == 1) continue;  // the open hat rings through
                 const float level = open ? 0.22f : (s % 4 == 2 ? 0.3f : (s % 2 == 0 ? 0.22f : 0.12f));
-                synth::hat(m, at(bar, s, 16), level * human(bar, s, 16), open, {0.35f, 0.05f, 0.0f});
+                synth::hat(m, at(bar, s, 16), level * human(bar, s, 16), open, seed(bar, s, 16), {0.35f, 0.05f, 0.0f});
             }
         } else if (depth == 2) {
             // Half-time: kick on the one and the "and" of three, a rim on three, shaker on the offbeats.
-            for (int s : {0, 10}) synth::kick(m, at(bar, s, 10), 0.8f * human(bar, s, 10), centre);
-            synth::rim(m, at(bar, 8, 11), 0.35f * human(bar, 8, 11), {-0.2f, 0.5f, 0.2f});
-            for (int s = 2; s < 16; s += 4) synth::shaker(m, at(bar, s, 15), 0.22f * human(bar, s, 15), {0.4f, 0.2f, 0.0f});
+            for (int s : {0, 10}) synth::kick(m, at(bar, s, 10), 0.8f * human(bar, s, 10), seed(bar, s, 10), centre);
+            synth::rim(m, at(bar, 8, 11), 0.35f * human(bar, 8, 11), seed(bar, 8, 11), {-0.2f, 0.5f, 0.2f});
+            for (int s = 2; s < 16; s += 4) synth::shaker(m, at(bar, s, 15), 0.22f * human(bar, s, 15), seed(bar, s, 15), {0.4f, 0.2f, 0.0f});
         } else if (depth == 3) {
             // A heartbeat.
-            synth::kick(m, at(bar, 0, 10), 0.7f, centre);
-            synth::kick(m, at(bar, 3, 10), 0.45f, centre);
-            if (pos % 2 == 1) synth::rim(m, at(bar, 12, 11), 0.18f, {-0.4f, 0.7f, 0.3f});
+            synth::kick(m, at(bar, 0, 10), 0.7f, seed(bar, 0, 10), centre);
+            synth::kick(m, at(bar, 3, 10), 0.45f, seed(bar, 3, 10), centre);
+            if (pos % 2 == 1) synth::rim(m, at(bar, 12, 11), 0.18f, seed(bar, 12, 11), {-0.4f, 0.7f, 0.3f});
         } else if (pos % 2 == 0) {
             // A slow, distant heartbeat.
-            synth::kick(m, at(bar, 0, 10), 0.5f, {0.0f, 0.3f, 0.0f});
-            synth::kick(m, at(bar, 3, 10), 0.3f, {0.0f, 0.3f, 0.0f});
+            synth::kick(m, at(bar, 0, 10), 0.5f, seed(bar, 0, 10), {0.0f, 0.3f, 0.0f});
+            synth::kick(m, at(bar, 3, 10), 0.3f, seed(bar, 3, 10), {0.0f, 0.3f, 0.0f});
         }
     }
 

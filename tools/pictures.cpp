@@ -100,13 +100,16 @@ std::uint32_t stone(int x, int y, int seed, std::uint32_t dark, std::uint32_t mi
 // The amulet: a gold ring with a sea-green stone, hung on a chain, with a glint.
 void amulet(Canvas& c, float cx, float cy, float r, bool chain) {
     if (chain) {
-        for (int i = 0; i < 40; ++i) {
-            const float t = float(i) / 39.0f;
-            const float a = 3.14159f * (1.05f + 0.9f * t);
-            const float x = cx + std::cos(a) * r * 1.5f;
-            const float y = cy - r * 0.9f + std::sin(a) * r * 1.7f;
-            if (y > cy - r * 0.9f) continue;
-            fill_ellipse(c, x, y, r * 0.07f, r * 0.07f, i % 2 == 0 ? rgba(230, 190, 90) : rgba(150, 110, 40));
+        // Two strands from the bail up out of the picture, as if held up to the light.
+        for (int side = -1; side <= 1; side += 2) {
+            const float x0 = cx, y0 = cy - r * 1.2f, x1 = cx + float(side) * r * 0.9f, y1 = -4.0f;
+            const int beads = int((y0 - y1) / (r * 0.13f));
+            for (int i = 0; i <= beads; ++i) {
+                const float t = float(i) / float(beads);
+                const float sag = std::sin(t * 3.14159f) * r * 0.12f * float(side);
+                fill_ellipse(c, x0 + (x1 - x0) * t + sag, y0 + (y1 - y0) * t, r * 0.065f, r * 0.065f,
+                             i % 2 == 0 ? rgba(236, 196, 96) : rgba(150, 110, 40));
+            }
         }
     }
     // Soft glow.
@@ -190,9 +193,11 @@ Canvas title() {
     }
     // The cliff with the cave mouth, and its outline against the sky.
     const float mouth_cx = 256.0f, mouth_top = 262.0f, mouth_bottom = 432.0f, mouth_rx = 92.0f;
+    std::vector<int> cliff_top(kWidth);
     for (int x = 0; x < kWidth; ++x) {
         const float from_centre = std::fabs(float(x) - 256.0f) / 256.0f;
         const int top = 150 + int(70.0f * from_centre * from_centre) + int(46.0f * fractal_noise(float(x), 7.0f, 32, 0, 9, 4)) - 23;
+        cliff_top[std::size_t(x)] = top;
         for (int y = top; y < 432; ++y) {
             std::uint32_t p = stone(x, y, 13, rgba(34, 26, 30), rgba(86, 66, 62), rgba(150, 116, 96));
             // Dusk light grazes the top of the cliff.
@@ -205,8 +210,9 @@ Canvas title() {
     // Moss and ledges: horizontal strata.
     for (int y = 160; y < 432; ++y)
         for (int x = 0; x < kWidth; ++x) {
+            if (y < cliff_top[std::size_t(x)] + 6) continue;
             const float s = fractal_noise(float(x) * 0.3f, float(y) * 2.0f, 16, 0, 17, 2);
-            if (s > 0.72f && color::alpha(c.get(x, y)) != 0 && c.get(x, y) != rgba(0, 0, 0)) c.blend(x, y, rgba(20, 14, 18), 0.5f);
+            if (s > 0.74f) c.blend(x, y, rgba(20, 14, 18), 0.35f);
         }
     // The mouth: an arch with a ragged edge, dark inside with a hint of depth.
     for (int y = int(mouth_top) - 20; y < int(mouth_bottom); ++y)
@@ -225,7 +231,19 @@ Canvas title() {
             std::uint32_t p = ramp({rgba(26, 18, 20), rgba(8, 6, 8), rgba(2, 2, 3)}, depth);
             c.set(x, y, p);
         }
-    // A rim of shadow inside the mouth's upper edge.
+    // Teeth of rock hanging into the mouth, and a faint warm light far inside.
+    for (int i = 0; i < 9; ++i) {
+        const float x = mouth_cx - 70.0f + float(i) * 17.5f + 6.0f * (hash01(i, 0, 37) - 0.5f);
+        const float length = 10.0f + 26.0f * hash01(i, 1, 37) * (1.0f - std::fabs(x - mouth_cx) / 110.0f);
+        const float root = mouth_top + 30.0f * std::pow(std::fabs(x - mouth_cx) / mouth_rx, 2.0f) - 4.0f;
+        fill_polygon(c, {{x - 5.0f, root}, {x + 5.0f, root}, {x + 0.5f, root + length}}, rgba(48, 36, 36));
+        fill_polygon(c, {{x - 5.0f, root}, {x - 1.0f, root}, {x, root + length * 0.8f}}, rgba(78, 60, 56));
+    }
+    for (int y = int(mouth_top) + 40; y < int(mouth_bottom); ++y)
+        for (int x = int(mouth_cx) - 60; x < int(mouth_cx) + 60; ++x) {
+            const float d = std::hypot((float(x) - mouth_cx) / 60.0f, (float(y) - 380.0f) / 50.0f);
+            if (d < 1.0f && color::red(c.get(x, y)) < 30) c.blend(x, y, rgba(255, 150, 60), (1.0f - d) * (1.0f - d) * 0.22f);
+        }
     // The path leading in, and the ground.
     for (int y = 400; y < 432; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -308,9 +326,6 @@ Canvas story() {
                      rgba(70, 72, 76));
         fill_polygon(c, {{float(h.x - 8), float(top)}, {float(h.x + h.w / 2), float(top - h.h * 0.7f)}, {float(h.x + h.w / 2), float(top)}},
                      rgba(96, 98, 102));
-        for (int y = int(top - h.h * 0.7f); y < top; y += 5)
-            for (int x = h.x - 8; x < h.x + h.w + 8; ++x)
-                if (color::red(c.get(x, y)) < 100 && color::red(c.get(x, y)) > 60) c.blend(x, y, rgba(40, 40, 44), 0.4f);
         // Door and windows, empty and dark.
         c.fill_rect(h.x + h.w / 2 - 7, h.base - 24, 14, 24, rgba(36, 34, 36));
         c.fill_rect(h.x + 10, top + 12, 14, 12, rgba(40, 40, 44));
@@ -323,7 +338,7 @@ Canvas story() {
         int x, base, scale;
         int pose;  // 0 arms raised, 1 reaching, 2 crouching
     };
-    const Figure figures[] = {{96, 420, 3, 0}, {210, 446, 3, 1}, {262, 410, 2, 2}, {372, 440, 3, 0}, {462, 418, 2, 1}};
+    const Figure figures[] = {{92, 430, 4, 0}, {200, 470, 6, 1}, {262, 408, 3, 2}, {380, 456, 5, 0}, {470, 420, 3, 1}};
     for (const Figure& f : figures) {
         const Palette p = {{'#', rgba(150, 148, 142)}, {'+', rgba(186, 184, 176)}, {'-', rgba(104, 102, 98)}};
         const Grid poses[3] = {

@@ -10,12 +10,11 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTau = 2.0 * kPi;
 
-// xorshift32 seeded from the note's start, so every hit of a drum is a little different
-// but every render of the song is the same.
+// xorshift32: white noise for drums, from a seed per hit.
 class Noise {
 public:
-    explicit Noise(double start) {
-        state = std::uint32_t(std::llround(start * 7.0)) * 2654435761u + 0x9e3779b9u;
+    explicit Noise(std::uint32_t seed) {
+        state = seed * 2654435761u + 0x9e3779b9u;
         if (state == 0) state = 1;
     }
     float next() {
@@ -225,9 +224,9 @@ StereoBuffer Mixer::finish(const Master& master) const {
     return out;
 }
 
-void kick(Mixer& m, double start, float velocity, const Placement& where) {
+void kick(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where) {
     double phase = 0.0;
-    Noise noise(start);
+    Noise noise(seed);
     play(m, start, 0.45, where, [&](double t) {
         const double freq = 46.0 + 120.0 * std::exp(-t / 0.028);
         phase += freq / m.rate;
@@ -237,8 +236,8 @@ void kick(Mixer& m, double start, float velocity, const Placement& where) {
     });
 }
 
-void snare(Mixer& m, double start, float velocity, const Placement& where) {
-    Noise noise(start + 1.0);
+void snare(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where) {
+    Noise noise(seed + 1u);
     Svf color;
     color.tune(3800.0f, 0.8f, float(m.rate));
     play(m, start, 0.3, where, [&](double t) {
@@ -249,8 +248,8 @@ void snare(Mixer& m, double start, float velocity, const Placement& where) {
     });
 }
 
-void rim(Mixer& m, double start, float velocity, const Placement& where) {
-    Noise noise(start + 2.0);
+void rim(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where) {
+    Noise noise(seed + 2u);
     Svf body;
     body.tune(1700.0f, 6.0f, float(m.rate));
     play(m, start, 0.08, where, [&](double t) {
@@ -259,8 +258,8 @@ void rim(Mixer& m, double start, float velocity, const Placement& where) {
     });
 }
 
-void clap(Mixer& m, double start, float velocity, const Placement& where) {
-    Noise noise(start + 3.0);
+void clap(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where) {
+    Noise noise(seed + 3u);
     Svf body;
     body.tune(1300.0f, 1.2f, float(m.rate));
     play(m, start, 0.35, where, [&](double t) {
@@ -275,8 +274,8 @@ void clap(Mixer& m, double start, float velocity, const Placement& where) {
     });
 }
 
-void hat(Mixer& m, double start, float velocity, bool open, const Placement& where) {
-    Noise noise(start + 4.0);
+void hat(Mixer& m, double start, float velocity, bool open, std::uint32_t seed, const Placement& where) {
+    Noise noise(seed + 4u);
     Svf air;
     air.tune(7200.0f, 0.7f, float(m.rate));
     const double decay = open ? 0.22 : 0.028;
@@ -286,8 +285,8 @@ void hat(Mixer& m, double start, float velocity, bool open, const Placement& whe
     });
 }
 
-void shaker(Mixer& m, double start, float velocity, const Placement& where) {
-    Noise noise(start + 5.0);
+void shaker(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where) {
+    Noise noise(seed + 5u);
     Svf air;
     air.tune(5200.0f, 1.0f, float(m.rate));
     play(m, start, 0.12, where, [&](double t) {

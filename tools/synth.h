@@ -47,12 +47,14 @@ public:
 
 // Instruments. `start` is in frames (fractional, so a groove can sit between samples),
 // `length` in seconds; anything sounding outside the mixer's buffer is clipped away.
-void kick(Mixer& m, double start, float velocity, const Placement& where);
-void snare(Mixer& m, double start, float velocity, const Placement& where);
-void rim(Mixer& m, double start, float velocity, const Placement& where);
-void clap(Mixer& m, double start, float velocity, const Placement& where);
-void hat(Mixer& m, double start, float velocity, bool open, const Placement& where);
-void shaker(Mixer& m, double start, float velocity, const Placement& where);
+// Drums take the seed of their noise: the same seed gives the same hit, so a bar that is
+// meant to repeat another one exactly can.
+void kick(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where);
+void snare(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where);
+void rim(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where);
+void clap(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where);
+void hat(Mixer& m, double start, float velocity, bool open, std::uint32_t seed, const Placement& where);
+void shaker(Mixer& m, double start, float velocity, std::uint32_t seed, const Placement& where);
 // Bright, resonant bass; `pop` adds the slap transient of a plucked octave.
 void bass(Mixer& m, double start, double length, int note, float velocity, float brightness, bool pop,
           const Placement& where);

@@ -213,8 +213,9 @@ void water_piece(Canvas& c, int ox, int oy, int mask) {
             std::uint32_t p = ramp({rgba(18, 52, 78), rgba(26, 72, 102), rgba(34, 90, 122)}, n);
             // Ripples: bands that repeat with the tile.
             const float wave = std::sin(kTau * (float(x) / 16.0f + float(y) / 8.0f) + n * 4.0f);
-            if (wave > 0.93f) p = rgba(92, 160, 190);
-            else if (wave > 0.8f) p = color::mix(p, rgba(70, 130, 165), 0.5f);
+            const bool calm = value_noise(float(x), float(y), 4, kSize, 43) < 0.45f;
+            if (!calm && wave > 0.93f) p = rgba(92, 160, 190);
+            else if (!calm && wave > 0.8f) p = color::mix(p, rgba(70, 130, 165), 0.5f);
             const int d = shape.edge_distance(x, y);
             if (d == 0) p = rgba(160, 210, 222);        // foam at the bank
             else if (d == 1) p = color::mix(p, rgba(48, 118, 140), 0.7f);  // shallows
@@ -237,14 +238,14 @@ void lava_piece(Canvas& c, int ox, int oy, int mask) {
                 continue;
             }
             // Plates of cooling crust on a molten sea, glowing along their cracks.
-            const WorleyCell w = worley(float(x) + 0.5f, float(y) + 0.5f, kSize, 5, 51);
+            const WorleyCell w = worley(float(x) + 0.5f, float(y) + 0.5f, kSize, 6, 51);
             const float heat = fractal_noise(float(x), float(y), 4, kSize, 53, 2);
             const float gap = w.f2 - w.f1;
             std::uint32_t p;
-            if (hash01(w.id, 0, 52) > 0.75f) p = ramp({rgba(210, 70, 16), rgba(250, 130, 30), rgba(255, 200, 80)}, heat);
-            else if (gap < 1.0f) p = rgba(255, 214, 96);
-            else if (gap < 2.2f) p = ramp({rgba(230, 90, 20), rgba(170, 50, 16)}, (gap - 1.0f) / 1.2f);
-            else p = ramp({rgba(58, 22, 14), rgba(88, 34, 18)}, heat);
+            if (hash01(w.id, 0, 52) > 0.84f) p = ramp({rgba(200, 64, 14), rgba(246, 124, 28), rgba(255, 196, 80)}, heat);
+            else if (gap < 0.55f) p = rgba(255, 200, 84);
+            else if (gap < 1.2f) p = ramp({rgba(226, 88, 20), rgba(120, 36, 14)}, (gap - 0.55f) / 0.65f);
+            else p = ramp({rgba(50, 20, 14), rgba(84, 32, 18)}, heat + (w.f1 < 1.5f ? 0.2f : 0.0f));
             const int d = shape.edge_distance(x, y);
             if (d == 0) p = rgba(255, 226, 140);
             else if (d == 1) p = color::mix(p, rgba(255, 150, 40), 0.5f);
@@ -332,15 +333,15 @@ void chest(Canvas& c, int ox, int oy, bool open) {
     const Grid opened = {
         "................",
         "..kkkkkkkkkkkk..",
-        ".kdddddddddddk..",
+        ".kWWWWWWWWWWWWk.",
+        ".kwgwwwwwwwwgwk.",
         ".kdgddddddddgdk.",
-        ".kdgddddddddgdk.",
-        ".kGGGGGGGGGGGGk.",
         ".kkkkkkkkkkkkkk.",
-        ".kIIIIIIIIIIIIk.",
-        ".kiiiiiiiiiiiik.",
+        ".kGiiiiiiiiiiGk.",
+        ".kGiiIIIIIIiiGk.",
         ".kGGGGGGGGGGGGk.",
         ".kwgwwwwwwwwgwk.",
+        ".kwgwwkkkkwwgwk.",
         ".kwgwwwwwwwwgwk.",
         ".kdgddddddddgdk.",
         ".kkkkkkkkkkkkkk.",

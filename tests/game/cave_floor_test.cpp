@@ -8,6 +8,7 @@
 
 #include "game/cave_floor.h"
 #include "tests/support/floor_checks.h"
+#include "tests/support/headless.h"
 #include "tests/support/pictures.h"
 
 namespace {
@@ -434,6 +435,26 @@ TEST(CaveFloorMapColour, FollowsTheTable) {
     for (const auto& [tile, colour] : table) {
         EXPECT_EQ(CaveFloor::map_colour(tile), colour) << static_cast<int>(tile);
     }
+}
+
+class CaveFloorDraw : public HeadlessGraphicsTest {};
+
+// Every tile a 4 x 4 square at (128 * room column + 4 * column, 112 * room row + 4 * row),
+// coloured by the table: the whole 512 x 448 map, pixel for pixel.
+TEST_F(CaveFloorDraw, MapsEveryTileInPlace) {
+    open(512, 448);
+    CaveFloor floor = generated(17, 4);
+    floor.cave(3, 1).set_tile(9, 9, Tile::Lava);
+    floor.cave(0, 2).set_tile(30, 1, Tile::OpenChest);
+    floor.draw(*graphics);
+    std::vector<std::uint32_t> expected(512 * 448);
+    for (int y = 0; y < 448; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const Tile tile = floor.cave(x / 128, y / 112).get_tile(x % 128 / 4, y % 112 / 4);
+            expected[static_cast<std::size_t>(y * 512 + x)] = CaveFloor::map_colour(tile);
+        }
+    }
+    EXPECT_TRUE(same_frame(read_frame(*graphics), expected, 512));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +90,98 @@ TEST(CaveTransform, MapsEachOctantToItsSector) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.octant);
         EXPECT_EQ(transform(2, 1, c.octant), c.d);
+    }
+}
+
+// The field of view as it reads: every position of every octant, the projection divided
+// out each time, the shadow list merged by hand. calculate_visibility must agree with it
+// everywhere, viewers outside the grid included.
+struct LiteralSight {
+    std::vector<bool> visible = std::vector<bool>(Cave::width * Cave::height, false);
+    std::vector<bool> seen = std::vector<bool>(Cave::width * Cave::height, false);
+
+    void look(const Cave& cave, int x, int y, int radius) {
+        const auto inside = [](int px, int py) { return px >= 0 && px < 32 && py >= 0 && py < 28; };
+        std::fill(visible.begin(), visible.end(), false);
+        if (inside(x, y)) visible[x + 32 * y] = seen[x + 32 * y] = true;
+        for (int octant = 0; octant < 8; ++octant) {
+            std::vector<std::pair<double, double>> line;
+            const auto shadowed = [&](double a, double b) {
+                for (const auto& [s, e] : line) {
+                    if (a >= s && b <= e) return true;
+                }
+                return false;
+            };
+            const auto add = [&](double a, double b) {
+                std::size_t i = 0;
+                while (i < line.size() && line[i].first < a) ++i;
+                const bool prev = i > 0 && line[i - 1].second > a;
+                const bool next = i < line.size() && line[i].first < b;
+                if (prev && next) {
+                    line[i - 1].second = line[i].second;
+                    line.erase(line.begin() + static_cast<std::ptrdiff_t>(i));
+                } else if (next) {
+                    line[i].first = a;
+                } else if (prev) {
+                    line[i - 1].second = b;
+                } else {
+                    line.insert(line.begin() + static_cast<std::ptrdiff_t>(i), {a, b});
+                }
+            };
+            for (int row = 1; row <= radius - 1; ++row) {
+                for (int col = 0; col <= row; ++col) {
+                    const double a = static_cast<double>(col) / (row + 1);
+                    const double b = static_cast<double>(col + 1) / row;
+                    const auto [dx, dy] = transform(row, col, octant);
+                    if (dx * dx + dy * dy >= radius * radius) continue;
+                    const int px = x + dx;
+                    const int py = y + dy;
+                    if (shadowed(a, b)) {
+                        if (inside(px, py)) visible[px + 32 * py] = false;
+                    } else if (inside(px, py)) {
+                        visible[px + 32 * py] = seen[px + 32 * py] = true;
+                        const Tile t = cave.get_tile(px, py);
+                        if (t == Tile::Wall || t == Tile::OutOfBounds) add(a, b);
+                    } else {
+                        add(a, b);
+                    }
+                }
+            }
+        }
+    }
+};
+
+TEST(CaveVisibility, MatchesTheOctantScanEverywhere) {
+    for (std::uint32_t seed : {3u, 5489u}) {
+        Cave cave;
+        cave.generate(seed);
+        cave.set_tile(5, 5, Tile::OutOfBounds);  // opaque inside the grid too
+        for (int radius : {2, 4, 7, 11, 17, 40}) {
+            Cave fast = cave;
+            LiteralSight literal;
+            for (int y = -3; y < Cave::height + 3; ++y) {
+                for (int x = -3; x < Cave::width + 3; ++x) {
+                    fast.calculate_visibility(x, y, radius);
+                    literal.look(cave, x, y, radius);
+                    for (int i = 0; i < Cave::width * Cave::height; ++i) {
+                        ASSERT_EQ(fast.cells[i].visible, literal.visible[i])
+                            << "seed " << seed << " radius " << radius << " viewer " << x << ", " << y << " cell " << i;
+                        ASSERT_EQ(fast.cells[i].seen, literal.seen[i]);
+                    }
+                }
+            }
+        }
+        // Far viewers with a long reach scan rows beyond the table of slopes; their nearest
+        // positions lie outside the grid and are opaque, so they light nothing.
+        for (const auto& [x, y] : {std::pair{-60, 14}, {16, 90}, {-50, -45}}) {
+            Cave fast = cave;
+            LiteralSight literal;
+            fast.calculate_visibility(x, y, 120);
+            literal.look(cave, x, y, 120);
+            for (int i = 0; i < Cave::width * Cave::height; ++i) {
+                ASSERT_EQ(fast.cells[i].visible, literal.visible[i]) << "viewer " << x << ", " << y << " cell " << i;
+            }
+        }
     }
 }
 

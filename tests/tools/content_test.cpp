@@ -1,1 +1,326 @@
+// The generated content in <build>/content: picture sizes and sheets, the music's loop
+// markers and seams, and that the generator writes the same bytes every time.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kContent = std::string(GROTMERE_BUILD_DIR) + "/content/";
+const std::string kGenerator = std::string(GROTMERE_BUILD_DIR) + "/tools/make_content";
+
+constexpr double kLoopStart = 9.96758;
+constexpr double kLoopEnd = 169.70275;
+constexpr int kRate = 22050;
+
+// A picture decoded to RGBA8888, one 0xRRGGBBAA word a pixel.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    int alpha(int x, int y) const { return int(at(x, y) & 255); }
+    int luma(int x, int y) const {
+        const std::uint32_t p = at(x, y);
+        return int((p >> 24) * 3 + ((p >> 16) & 255) * 6 + ((p >> 8) & 255)) / 10;
+    }
+};
+
+Picture load_picture(const std::string& name) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load((kContent + name).c_str());
+    if (loaded == nullptr) {
+        ADD_FAILURE() << name << ": " << IMG_GetError();
+        return picture;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        picture.pixels.insert(picture.pixels.end(), row, row + rgba->w);
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+bool cell_has_ink(const Picture& p, int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (p.alpha(x, y) != 0) return true;
+    return false;
+}
+
+std::vector<std::uint32_t> cell_pixels(const Picture& p, int x0, int y0, int w, int h) {
+    std::vector<std::uint32_t> out;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) out.push_back(p.at(x, y));
+    return out;
+}
+
+// Mean brightness step between neighbouring pixels: low for a calm area that text can sit on.
+double busyness(const Picture& p, int x0, int y0, int x1, int y1) {
+    double sum = 0.0;
+    long count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            sum += std::abs(p.luma(x, y) - p.luma(x + 1, y)) + std::abs(p.luma(x, y) - p.luma(x, y + 1));
+            count += 2;
+        }
+    return sum / double(count);
+}
+
+class Content : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SDL_Init(SDL_INIT_AUDIO);
+        IMG_Init(IMG_INIT_PNG);
+    }
+    static void TearDownTestSuite() {
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+TEST_F(Content, PicturesArePngOfTheirExactSize) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"text.png", 128, 96},   {"tiles.png", 128, 160}, {"char.png", 64, 96},   {"box.png", 24, 24},
+                          {"title.png", 512, 480}, {"story.png", 512, 480}, {"winner.png", 512, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_RWops* file = SDL_RWFromFile((kContent + c.name).c_str(), "rb");
+        ASSERT_NE(file, nullptr) << SDL_GetError();
+        EXPECT_TRUE(IMG_isPNG(file));
+        SDL_RWclose(file);
+        const Picture p = load_picture(c.name);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+    }
+}
+
+TEST_F(Content, FontSheetHasABlankSpaceAndInkInEveryPrintableGlyph) {
+    const Picture font = load_picture("text.png");
+    ASSERT_EQ(font.width, 128);
+    EXPECT_FALSE(cell_has_ink(font, 0, 0, 8, 16)) << "the space cell is drawn for every unprintable byte";
+    for (int code = 33; code <= 126; ++code) {
+        SCOPED_TRACE(code);
+        const int cell = code - 32;
+        EXPECT_TRUE(cell_has_ink(font, (cell % 16) * 8, (cell / 16) * 16, 8, 16));
+    }
+}
+
+TEST_F(Content, EveryTileSpriteIsDrawnAndTheRockPiecesDiffer) {
+    const Picture tiles = load_picture("tiles.png");
+    ASSERT_EQ(tiles.width, 128);
+    auto sprite = [&](int n) { return cell_pixels(tiles, (n % 8) * 16, (n / 8) * 16, 16, 16); };
+    for (int n = 0; n < 74; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(cell_has_ink(tiles, (n % 8) * 16, (n / 8) * 16, 16, 16));
+    }
+    // Rock pieces 8-23, one per neighbour mask: two equal pieces would hide an edge.
+    for (int a = 8; a < 24; ++a)
+        for (int b = a + 1; b < 24; ++b) EXPECT_NE(sprite(a), sprite(b)) << "rock pieces " << a << " and " << b;
+    // Every other masked group too, and the two chests, must tell their pieces apart.
+    for (int group : {24, 40, 56})
+        for (int a = group; a < group + 16; ++a)
+            for (int b = a + 1; b < group + 16; ++b) EXPECT_NE(sprite(a), sprite(b)) << "pieces " << a << " and " << b;
+    EXPECT_NE(sprite(72), sprite(73)) << "closed and open chest";
+}
+
+TEST_F(Content, TilesAreOpaqueSoRoomsHaveNoGaps) {
+    const Picture tiles = load_picture("tiles.png");
+    ASSERT_EQ(tiles.height, 160);
+    for (int n = 0; n < 74; ++n) {
+        SCOPED_TRACE(n);
+        int see_through = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) see_through += tiles.alpha((n % 8) * 16 + x, (n / 8) * 16 + y) != 255;
+        EXPECT_EQ(see_through, 0);
+    }
+}
+
+TEST_F(Content, ExplorerFacesFourWaysAndWalks) {
+    const Picture sheet = load_picture("char.png");
+    ASSERT_EQ(sheet.width, 64);
+    auto frame = [&](int row, int column) { return cell_pixels(sheet, column * 16, row * 24, 16, 24); };
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        for (int column = 0; column < 4; ++column) EXPECT_TRUE(cell_has_ink(sheet, column * 16, row * 24, 16, 24));
+        // The stepping frames move away from the standing pose, and differ from each other.
+        EXPECT_NE(frame(row, 1), frame(row, 0));
+        EXPECT_NE(frame(row, 3), frame(row, 0));
+        EXPECT_NE(frame(row, 1), frame(row, 3));
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(frame(a, 0), frame(b, 0)) << "facings " << a << " and " << b;
+}
+
+TEST_F(Content, MessageBoxIsATranslucentPanelWithAnOpaqueBorder) {
+    const Picture box = load_picture("box.png");
+    ASSERT_EQ(box.width, 24);
+    // The middle cell is stretched over the whole box: it must be uniform and see-through.
+    const std::uint32_t middle = box.at(8, 8);
+    for (int y = 8; y < 16; ++y)
+        for (int x = 8; x < 16; ++x) EXPECT_EQ(box.at(x, y), middle);
+    EXPECT_GT(box.alpha(12, 12), 100);
+    EXPECT_LT(box.alpha(12, 12), 255);
+    // Edges are stretched along the box: each row of the top edge and column of the left edge is uniform.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x) EXPECT_EQ(box.at(x, y), box.at(8, y));
+    for (int x = 0; x < 8; ++x)
+        for (int y = 8; y < 16; ++y) EXPECT_EQ(box.at(x, y), box.at(x, 8));
+    EXPECT_EQ(box.alpha(12, 1), 255) << "the border is solid";
+}
+
+TEST_F(Content, TextAreasOfThePicturesAreCalm) {
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1;  // area where the game writes text
+    };
+    const Case cases[] = {
+        {"title.png", 0, 432, 511, 479},   // "Press any key"
+        {"story.png", 64, 32, 448, 160},   // the story's message box
+        {"winner.png", 16, 16, 207, 128},  // the ending's text column
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture p = load_picture(c.name);
+        ASSERT_EQ(p.width, 512);
+        EXPECT_LT(busyness(p, c.x0, c.y0, c.x1, c.y1), 3.0);
+        // ...while the picture as a whole has something to show.
+        EXPECT_GT(busyness(p, 0, 0, 511, 479), busyness(p, c.x0, c.y0, c.x1, c.y1));
+    }
+}
+
+// ---- Music -----------------------------------------------------------------------------------
+
+class Music : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        // The game's format, and no changes allowed: decoded chunks then hold the file's samples.
+        ASSERT_EQ(Mix_OpenAudioDevice(kRate, AUDIO_S16LSB, 2, 1024, nullptr, 0), 0) << Mix_GetError();
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        SDL_Quit();
+    }
+
+    struct MusicDeleter {
+        void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+    };
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    };
+};
+
+const char* const kCaveTracks[] = {"funky-cave-0.ogg", "funky-cave-1.ogg", "funky-cave-2.ogg", "funky-cave-3.ogg",
+                                   "funky-cave-4.ogg"};
+
+TEST_F(Music, CaveTracksShareTheTimeline) {
+    for (const char* name : kCaveTracks) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<Mix_Music, MusicDeleter> music(Mix_LoadMUS((kContent + name).c_str()));
+        ASSERT_NE(music, nullptr) << Mix_GetError();
+        EXPECT_EQ(Mix_GetMusicType(music.get()), MUS_OGG);
+        EXPECT_GE(Mix_MusicDuration(music.get()), kLoopEnd);
+        EXPECT_NEAR(Mix_GetMusicLoopStartTime(music.get()), kLoopStart, 0.001);
+        EXPECT_NEAR(Mix_GetMusicLoopEndTime(music.get()), kLoopEnd, 0.001);
+    }
+}
+
+TEST_F(Music, TitleThemeLoadsAndLoopsAsAWhole) {
+    std::unique_ptr<Mix_Music, MusicDeleter> music(Mix_LoadMUS((kContent + "title.ogg").c_str()));
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music.get()), MUS_OGG);
+    EXPECT_NEAR(Mix_GetMusicLoopStartTime(music.get()), 0.0, 0.001);
+    EXPECT_GT(Mix_GetMusicLoopEndTime(music.get()), 30.0);
+    EXPECT_LE(Mix_GetMusicLoopEndTime(music.get()), Mix_MusicDuration(music.get()));
+}
+
+// Each file runs on past its loop's end with what follows the jump back, so the samples just
+// after the loop start must match the samples just after the loop end: if they do, the
+// jump is inaudible. Vorbis is lossy and codes the two passages in differently aligned blocks,
+// so they match within its coding noise, which is what the ratio below allows.
+TEST_F(Music, LoopSeamsContinueWithoutAClick) {
+    struct Case {
+        const char* name;
+        double start, end;
+    };
+    std::vector<Case> cases;
+    for (const char* name : kCaveTracks) cases.push_back({name, kLoopStart, kLoopEnd});
+    {
+        std::unique_ptr<Mix_Music, MusicDeleter> title(Mix_LoadMUS((kContent + "title.ogg").c_str()));
+        ASSERT_NE(title, nullptr);
+        cases.push_back({"title.ogg", Mix_GetMusicLoopStartTime(title.get()), Mix_GetMusicLoopEndTime(title.get())});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(Mix_LoadWAV((kContent + c.name).c_str()));
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        const long frames = long(chunk->alen / 4);
+        const long start = std::lround(c.start * kRate), end = std::lround(c.end * kRate);
+        const long span = kRate / 2;
+        ASSERT_LE(end + span, frames) << "the file must run on past its loop";
+        double signal = 0.0, error = 0.0;
+        for (long f = 0; f < span; ++f)
+            for (int side = 0; side < 2; ++side) {
+                const double a = samples[(start + f) * 2 + side], b = samples[(end + f) * 2 + side];
+                signal += a * a;
+                error += (a - b) * (a - b);
+            }
+        ASSERT_GT(signal, 0.0) << "silence would pass any seam test";
+        // Other music after the jump would give a ratio near 1 or above; a seamless loop only
+        // the codec's noise.
+        EXPECT_LT(error / signal, 0.03) << "difference across the seam relative to the music";
+    }
+}
+
+// ---- Determinism -----------------------------------------------------------------------------
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ContentGenerator, WritesTheSameBytesEveryRun) {
+    // The build's own run made <build>/content; a second run into a fresh folder must match it.
+    std::string pattern = (std::filesystem::temp_directory_path() / "grotmere-content-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path fresh = pattern;
+    const std::string command = "\"" + kGenerator + "\" \"" + fresh.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kContent)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::filesystem::exists(fresh / name));
+        EXPECT_TRUE(read_file(entry.path()) == read_file(fresh / name)) << "differs between two runs";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 13) << "seven pictures and six tracks";
+    std::filesystem::remove_all(fresh);
+}
+
+}  // namespace

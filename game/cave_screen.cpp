@@ -1,0 +1,261 @@
+#include "game/cave_screen.h"
+
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <string>
+
+#include "framework/audio.h"
+#include "framework/graphics.h"
+#include "framework/input.h"
+#include "framework/util.h"
+#include "game/title_screen.h"
+#include "game/win_screen.h"
+
+namespace {
+
+// An integer in [lo, hi] by rejection, the same draw the floors use, so the shake
+// sequence is fixed by the generator alone.
+int draw_range(std::mt19937& rng, int lo, int hi) {
+    const std::uint32_t n = static_cast<std::uint32_t>(hi - lo + 1);
+    const std::uint32_t scaling = 0xffffffffu / n;
+    const std::uint64_t limit = static_cast<std::uint64_t>(n) * scaling;
+    std::uint32_t r = 0;
+    do {
+        r = static_cast<std::uint32_t>(rng());
+    } while (r >= limit);
+    return lo + static_cast<int>(r / scaling);
+}
+
+// The floor map as CaveFloor::draw lays it out, 4 pixels a tile, but only the cells the player
+// has seen: the rest stays black, so the map helps without giving the way away.
+void draw_seen_map(Graphics& graphics, const CaveFloor& floor) {
+    for (int room_y = 0; room_y < CaveFloor::rooms_down; ++room_y) {
+        for (int room_x = 0; room_x < CaveFloor::rooms_across; ++room_x) {
+            const Cave& room = floor.cave(room_x, room_y);
+            for (int y = 0; y < Cave::height; ++y) {
+                for (int x = 0; x < Cave::width; ++x) {
+                    const Cave::Cell cell = room.get_cell(x, y);
+                    if (!cell.seen) continue;
+                    const int px = 128 * room_x + 4 * x;
+                    const int py = 112 * room_y + 4 * y;
+                    graphics.draw_rect({px, py}, {px + 4, py + 4}, CaveFloor::map_colour(cell.tile), true);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+CaveScreen::CaveScreen() : CaveScreen(Util::random_seed()) {}
+
+CaveScreen::CaveScreen(std::uint32_t seed) : cave_system(seed), player(256, 224) {
+    move_to(floor().entrance);
+}
+
+CaveFloor& CaveScreen::floor() { return cave_system.floors[cave_system.current]; }
+const CaveFloor& CaveScreen::floor() const { return cave_system.floors[cave_system.current]; }
+Cave& CaveScreen::room() { return floor().cave(cave_x, cave_y); }
+const Cave& CaveScreen::room() const { return floor().cave(cave_x, cave_y); }
+
+int CaveScreen::view_radius() const {
+    const int depth = static_cast<int>(cave_system.current);
+    return (player.has_amulet ? 17 : 11) - 2 * depth;
+}
+
+void CaveScreen::move_to(const CaveFloor::Position& p) {
+    cave_x = p.cave_x;
+    cave_y = p.cave_y;
+    player.set_position(p.x, p.y);
+}
+
+void CaveScreen::switch_music(Audio& audio) const {
+    audio.play_music("funky-cave-" + std::to_string(cave_system.current) + ".ogg", true);
+    // Every floor's track follows one timeline, so the new one picks up where the old one was.
+    Mix_SetMusicPosition(music_position);
+}
+
+int CaveScreen::shake_amount() const {
+    if (quake_timer < 1000) return 16 - (14 * quake_timer) / 1000;
+    if (quake_timer < 2000) return 2;
+    if (quake_timer < 3000) return 1;
+    return 0;
+}
+
+bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_ms) {
+    // 1. Clocks, in every frame. The seconds go through single precision on purpose:
+    // the timeline is defined that way.
+    const double e = static_cast<double>(static_cast<float>(elapsed_ms) / 1000.0f);
+    music_position += e;
+    if (music_position > kMusicLoopEnd) music_position -= kMusicLoopLength;
+    play_time += e;
+
+    // 2. Music: starts once the title track has faded out, and again should it ever stop.
+    if (!audio.music_playing()) {
+        music_position = 0.0;
+        switch_music(audio);
+    }
+
+    if (input.pressed(Input::Select)) show_map = !show_map;
+
+    if (!dialog.message.empty()) {
+        // 3. An open message holds play still: no walking, no interaction, no countdown.
+        dialog.update(elapsed_ms);
+        if (input.pressed(Input::A)) {
+            if (dialog.shown < dialog.message.size()) {
+                dialog.shown = dialog.message.size();
+            } else {
+                dialog.message.clear();
+            }
+        }
+    } else {
+        // 4. Walking: one direction at a time, the first held in this order.
+        if (input.held(Input::Left)) {
+            player.move(Direction::West);
+        } else if (input.held(Input::Right)) {
+            player.move(Direction::East);
+        } else if (input.held(Input::Up)) {
+            player.move(Direction::North);
+        } else if (input.held(Input::Down)) {
+            player.move(Direction::South);
+        } else {
+            player.stop();
+        }
+        if (input.pressed(Input::A)) interact();
+        quake_timer -= static_cast<std::int32_t>(elapsed_ms);
+        if (quake_timer < 0) earthquake();
+        player.update(room(), elapsed_ms);
+    }
+
+    // 5. Room edges. The player only gets this close to an edge through an opening, and the
+    // floor's rim is open only at the entrance and the exit, so a step off the grid sideways
+    // would mean a broken floor: the player then stays where it is rather than leave the map.
+    const Rect box = player.collision_box();
+    const int px = static_cast<int>(player.x);
+    const int py = static_cast<int>(player.y);
+    if (box.left < 1) {
+        if (cave_x > 0) {
+            cave_x -= 1;
+            player.set_position(503, py);
+        }
+    } else if (box.right > 511) {
+        if (cave_x < CaveFloor::rooms_across - 1) {
+            cave_x += 1;
+            player.set_position(9, py);
+        }
+    } else if (box.top < 1) {
+        cave_y -= 1;
+        player.set_position(px, 439);
+    } else if (box.bottom > 447) {
+        cave_y += 1;
+        player.set_position(px, 7);
+    }
+
+    // 6. Floors: out through the exit goes down, out through the entrance goes up.
+    if (cave_y < 0) {
+        cave_system.down();
+        move_to(floor().entrance);
+        switch_music(audio);
+    } else if (cave_y >= CaveFloor::rooms_down) {
+        if (cave_system.current > 0) {
+            cave_system.up();
+            move_to(floor().exit);
+            switch_music(audio);
+        } else if (player.has_amulet) {
+            // The ending names the same track, so the frame will not restart it.
+            audio.play_music("title.ogg", true);
+            return false;
+        } else {
+            dialog.set_message(std::string(Messages::refused));
+            player.set_position(static_cast<int>(player.x), 439);
+            cave_y = CaveFloor::rooms_down - 1;
+        }
+    }
+
+    // 7. Field of view around the player's tile.
+    room().calculate_visibility(static_cast<int>(std::floor(player.x / 16)),
+                                static_cast<int>(std::floor(player.y / 16)), view_radius());
+    return true;
+}
+
+void CaveScreen::interact() {
+    const Cave::Cell cell = player.interact(room());
+    auto say = [this](std::string_view message) { dialog.set_message(std::string(message)); };
+    switch (cell.tile) {
+    case Cave::Tile::Floor:
+        say(Messages::floor);
+        break;
+    case Cave::Tile::Wall:
+        say(cell.sprite == kBoulderSprite ? Messages::boulder : Messages::wall);
+        break;
+    case Cave::Tile::Hole:
+        say(Messages::hole);
+        break;
+    case Cave::Tile::Water:
+        say(Messages::water);
+        break;
+    case Cave::Tile::Lava:
+        say(Messages::lava);
+        break;
+    case Cave::Tile::Entrance:
+        say(Messages::entrance);
+        break;
+    case Cave::Tile::Exit:
+        say(Messages::exit);
+        break;
+    case Cave::Tile::Chest:
+        // A chest met after the amulet (an earthquake can place another) stays shut.
+        if (player.has_amulet) {
+            say(Messages::greedy);
+        } else {
+            say(Messages::amulet);
+            player.has_amulet = true;
+            room().open_chest();
+        }
+        break;
+    case Cave::Tile::OpenChest:
+        say(Messages::empty);
+        break;
+    default:
+        break;
+    }
+}
+
+void CaveScreen::earthquake() {
+    // The player's box is kept clear so that a chest placed in the player's room cannot
+    // trap the player.
+    floor().shuffle_rooms(cave_x, cave_y, player.collision_box());
+    quake_timer = kQuakeInterval;
+    if (!quaked) {
+        dialog.set_message(std::string(Messages::quake));
+        quaked = true;
+    }
+}
+
+void CaveScreen::draw(Graphics& graphics) const {
+    int dx = 0;
+    int dy = 0;
+    const int s = shake_amount();
+    if (s > 0) {
+        dx = draw_range(rng, 0, 2 * s) - s;
+        dy = draw_range(rng, 0, 2 * s) - s;
+    }
+
+    if (show_map) {
+        draw_seen_map(graphics, floor());
+        const int mx = static_cast<int>((player.x / 16 + 32 * cave_x) * 4);
+        const int my = static_cast<int>((player.y / 16 + 28 * cave_y) * 4);
+        graphics.draw_rect({mx, my}, {mx + 4, my + 4}, kMapMarkerColour, true);
+    } else {
+        room().draw(graphics, dx, dy);
+        player.draw(graphics, dx, dy);
+    }
+
+    if (!dialog.message.empty()) dialog.draw(graphics);
+}
+
+Screen* CaveScreen::next_screen() const {
+    if (player.has_amulet) return new WinScreen(play_time);
+    return new TitleScreen;
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "framework/screen.h"
+#include "game/cave.h"
+#include "game/cave_floor.h"
+#include "game/cave_system.h"
+#include "game/dialog.h"
+#include "game/player.h"
+
+// The play screen: the cave, the player walking it, the character's thoughts in a message box,
+// the earthquakes, and each floor's music on one shared timeline. Ends only when the player
+// walks out of the first floor's entrance holding the amulet.
+class CaveScreen : public Screen {
+public:
+    // The character's thoughts, broken by hand into lines of at most 44 characters.
+    struct Messages {
+        static constexpr std::string_view floor =
+            "I searched the ground all about,\n         \nand found nothing there.";
+        static constexpr std::string_view boulder = "This rock looks eerily familiar.";
+        static constexpr std::string_view wall = "The cave walls are blocking my way.";
+        static constexpr std::string_view hole = "I cannot see the bottom of this hole.";
+        static constexpr std::string_view water =
+            "The water doesn't look clean.  I'd better\nleave that well alone.";
+        static constexpr std::string_view lava =
+            "I'm deep enough down to find lava now.  I\nhad best keep clear of it.";
+        static constexpr std::string_view entrance = "This leads back out of the cave.";
+        static constexpr std::string_view exit = "This leads further into the cave.";
+        static constexpr std::string_view amulet = "At last, I've found the Kestrillo Amulet!";
+        static constexpr std::string_view greedy =
+            "I have all I came for already.  There is no\nneed to be greedy.";
+        static constexpr std::string_view empty = "This chest is empty.";
+        static constexpr std::string_view quake =
+            "Whoa, that was quite an earthquake!  It\nsounded like grinding stones and it felt\n"
+            "as if the cave itself were moving.";
+        static constexpr std::string_view refused = "I can't leave until I find the amulet.";
+    };
+
+    // The sprite of a rock cell with no wall on any side.
+    static constexpr std::int32_t kBoulderSprite = 8;
+    static constexpr std::int32_t kQuakeInterval = 60000;
+    // The cave tracks loop from kMusicLoopEnd back by kMusicLoopLength.
+    static constexpr double kMusicLoopEnd = 169.70275;
+    static constexpr double kMusicLoopLength = 159.73516666666666;
+    static constexpr unsigned int kMapMarkerColour = 0xd8ff00ff;
+
+    // A new cave from the operating system's random source.
+    CaveScreen();
+    // The cave of `seed`, so that a game can be replayed.
+    explicit CaveScreen(std::uint32_t seed);
+
+    bool update(const Input& input, Audio& audio, unsigned int elapsed_ms) override;
+    // Advances `rng` in shaking frames, hence mutable below.
+    void draw(Graphics& graphics) const override;
+    // The ending when the amulet is held, else the title.
+    Screen* next_screen() const override;
+
+    void move_to(const CaveFloor::Position& p);
+    // The current floor's track, sought to music_position.
+    void switch_music(Audio& audio) const;
+    // Pixels of shake for the current quake_timer: 0 from 3000 ms on, up to 16 at 0.
+    int shake_amount() const;
+
+    CaveFloor& floor();
+    const CaveFloor& floor() const;
+    Cave& room();
+    const Cave& room() const;
+    int view_radius() const;
+
+    CaveSystem cave_system;
+    Player player;
+    Dialog dialog;
+    std::int32_t quake_timer = kQuakeInterval;
+    double music_position = 0.0;  // seconds on the tracks' shared timeline
+    double play_time = 0.0;       // seconds
+    std::int32_t cave_x = 0;
+    std::int32_t cave_y = 0;
+    bool show_map = false;  // toggled by Select: the floor as far as the player has seen it
+    bool quaked = false;
+    mutable std::mt19937 rng{5489u};  // shake offsets only, the same in every game
+
+private:
+    void interact();
+    void earthquake();
+};

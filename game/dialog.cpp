@@ -1,0 +1,24 @@
+#include "game/dialog.h"
+
+#include <algorithm>
+
+#include "framework/graphics.h"
+
+Dialog::Dialog() : text("text.png", 8, 16), box("box.png", 8, 8) {}
+
+void Dialog::set_message(const std::string& m) {
+    message = m;
+    shown = 0;
+}
+
+void Dialog::update(unsigned int elapsed_ms) {
+    if (shown >= message.size()) return;
+    reveal_timer += static_cast<std::int32_t>(elapsed_ms);
+    if (reveal_timer > 50) ++shown;
+}
+
+void Dialog::draw(Graphics& graphics) const {
+    box.draw(graphics, 64, 32, graphics.width() - 128, 128);
+    const std::size_t visible = std::min(shown, message.size());
+    text.draw(graphics, message.substr(0, visible), 80, 48, Text::Left);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "framework/box.h"
+#include "framework/text.h"
+
+class Graphics;
+
+// The message box that types out a text over the screen. Open while `message` is not empty.
+// The owning screen applies the A button itself: first the whole text, then close.
+class Dialog {
+public:
+    Dialog();
+
+    // Starts typing m from its first character; the reveal clock runs on.
+    void set_message(const std::string& m);
+    // Reveals one more character per call once the dialog's first 50 ms of revealing are over.
+    void update(unsigned int elapsed_ms);
+    // The box at (64, 32), 384 x 128, and the revealed text 16 pixels inside it. No wrapping:
+    // messages carry their own newlines, at most 44 characters a line and 6 lines.
+    void draw(Graphics& graphics) const;
+
+    Text text;
+    Box box;
+    std::string message;
+    std::int32_t reveal_timer = 0;  // never reset, so only a dialog's first message waits
+    std::size_t shown = 0;
+};
