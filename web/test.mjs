@@ -210,6 +210,8 @@ async function play(page, url, problems) {
     // F goes through the browser's fullscreen API, and a second F comes back. The browser
     // grants fullscreen only inside a key handler, so the game's request waits for the key's
     // release: hold it for a few frames, as a hand would.
+    await frames(page, 10);
+    const standing = await grab(page, 'standing');
     const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? '');
     const tap = async key => {
         await page.keyboard.down(key);
@@ -223,13 +225,16 @@ async function play(page, url, problems) {
         .catch(() => '');
     check('F toggles fullscreen', entered === 'canvas' && left === 'left',
         `entered: ${entered || 'no'}, left: ${left || 'no'}`);
-    const back = await poll('the page scale after fullscreen', async () => {
+    // The player stands still throughout, so the same picture must come back at the same scale.
+    let difference = -1;
+    const back = await poll('the picture after fullscreen', async () => {
         const b = await page.locator('#canvas').boundingBox();
-        return b.width === 2 * kWidth && b.height === 2 * kHeight ? b : null;
+        difference = changedPixels(await grab(page, 'after-fullscreen'), standing);
+        return b.width === 2 * kWidth && b.height === 2 * kHeight && difference === 0 ? b : null;
     }, 5000).catch(() => page.locator('#canvas').boundingBox());
-    const picture = await grab(page, 'after-fullscreen');
-    check('the page scale comes back after fullscreen', back.width === 2 * kWidth && back.height === 2 * kHeight,
-        `${back.width} x ${back.height}, ${litPixels(picture, 0, kHeight - 1)} lit pixels`);
+    check('the picture comes back after fullscreen',
+        back.width === 2 * kWidth && back.height === 2 * kHeight && difference === 0,
+        `${back.width} x ${back.height}, ${difference} pixels differ`);
     void problems;
 }
 
