@@ -97,9 +97,14 @@ build_library() {
 build_sdl_libraries() {
     ensure_deb_src
     local sdl image mixer
-    sdl="$(source_version libsdl2)"
-    image="$(source_version libsdl2-image)"
-    mixer="$(source_version libsdl2-mixer)"
+    for attempt in 1 2; do
+        sdl="$(source_version libsdl2)"
+        image="$(source_version libsdl2-image)"
+        mixer="$(source_version libsdl2-mixer)"
+        [ -n "$sdl" ] && [ -n "$image" ] && [ -n "$mixer" ] && break
+        # The entry may be there while its package lists were never fetched.
+        [ "$attempt" -eq 1 ] && apt_update_once
+    done
     if [ -z "$sdl" ] || [ -z "$image" ] || [ -z "$mixer" ]; then
         log "cannot find the SDL source packages (apt-cache showsrc libsdl2 libsdl2-image libsdl2-mixer)"
         exit 1
