@@ -11,6 +11,7 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
     g++-mingw-w64-x86-64
+    desktop-file-utils appstream dpkg-dev file python3 time
 )
 
 install_missing() {
@@ -26,22 +27,38 @@ install_missing() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# build <folder> [cmake options...]
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build -j"$(nproc)"
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+# The second configuration: the same suite with address and undefined-behaviour sanitizers
+# and leak checking. The suppressions name only system libraries (dbus, X, GL drivers) that
+# keep allocations alive until exit; a leak through the game's code is never suppressed.
+# The install test is left out: it checks packaging, which the sanitizers do not change.
+sanitized_tests() {
+    build build-asan -DGROTMERE_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
+    LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -E "^script\.install_test$"
 }
 
 case "${1:-}" in
     play)
         install_missing
-        build
+        build build
         cd build
         exec ./grotmere
         ;;
     test)
         install_missing
-        build
+        build build
         ctest --test-dir build --output-on-failure
+        sanitized_tests
         ;;
     *)
         echo "usage: $0 play|test" >&2

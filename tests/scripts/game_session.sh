@@ -1,0 +1,132 @@
+# Helpers for script tests that run the real game on their own X display.
+# Source it from a test after setting BINARY; the test re-runs itself under xvfb-run:
+#
+#   source "$(dirname "$0")/game_session.sh"
+#   game_in_xvfb "$@"
+#   game_start <working folder>    game_window    game_key Return    game_close
+#
+# Every wait is a bounded poll, so a hung game fails the test instead of stalling the suite.
+
+SCRIPTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+GAME_PID=
+GAME_WINDOW=
+GAME_STATUS=
+GAME_ERR=
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$GAME_ERR" ] && [ -s "$GAME_ERR" ]; then
+        echo "--- the game's standard error:" >&2
+        cat "$GAME_ERR" >&2
+    fi
+    exit 1
+}
+
+game_in_xvfb() {
+    if [ -z "${GROTMERE_IN_XVFB:-}" ]; then
+        GROTMERE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    fi
+}
+
+# No sound card on a test machine: the dummy driver unless a test names another.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# Slow machines and the sanitizer build start several times slower; these are upper bounds.
+GAME_WAIT_SECONDS=${GAME_WAIT_SECONDS:-60}
+
+game_cleanup() {
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill -KILL "$GAME_PID" 2>/dev/null || true
+    fi
+    [ -n "${GAME_TMP:-}" ] && rm -rf "$GAME_TMP"
+    return 0
+}
+GAME_TMP=$(mktemp -d)
+trap game_cleanup EXIT
+
+# game_start <working folder>: the game's stderr goes to $GAME_ERR.
+game_start() {
+    GAME_ERR=$GAME_TMP/stderr.txt
+    : >"$GAME_ERR"
+    local binary
+    binary=$(readlink -f "$BINARY")
+    (cd "$1" && exec "$binary") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
+    GAME_PID=$!
+}
+
+# Waits until the game's window is mapped; fails if the game dies first.
+game_window() {
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing its window"
+        GAME_WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) || true
+        [ -n "$GAME_WINDOW" ] && return 0
+        sleep 0.1
+    done
+    fail "no window within $GAME_WAIT_SECONDS s"
+}
+
+# game_key <keysym>...: focus the window and type the keys.
+game_key() {
+    xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || xdotool windowfocus "$GAME_WINDOW"
+    xdotool key --delay 50 "$@"
+}
+
+# game_wait_stderr <extended regex> [what]: until the game has written a matching line.
+game_wait_stderr() {
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    while [ $SECONDS -lt $deadline ]; do
+        grep -Eq "$1" "$GAME_ERR" && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for ${2:-$1}"
+        sleep 0.1
+    done
+    fail "waited $GAME_WAIT_SECONDS s for ${2:-$1}"
+}
+
+# Sends a close request and waits for the game to end; its status goes to $GAME_STATUS.
+game_close() {
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it was asked to close"
+    python3 "$SCRIPTS_DIR/xevents.py" close "$GAME_WINDOW"
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    while kill -0 "$GAME_PID" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the game did not end within $GAME_WAIT_SECONDS s of a close request"
+        sleep 0.1
+    done
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
+    GAME_PID=
+}
+
+# The usual ending of a fault test: a clean exit on the close request.
+game_close_cleanly() {
+    game_close
+    [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after a close request"
+}
+
+# Waits until the window shows something other than black: a frame with a picture was presented.
+game_wait_drawn() {
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS)) mean
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before drawing a picture"
+        mean=$(import -silent -window "$GAME_WINDOW" -format '%[fx:mean>0]' info: 2>/dev/null) || mean=0
+        [ "$mean" = 1 ] && return 0
+        sleep 0.2
+    done
+    fail "nothing but black on screen after $GAME_WAIT_SECONDS s"
+}
+
+# A checksum of the window's picture.
+game_screenshot_sum() {
+    import -silent -window "$GAME_WINDOW" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# game_wait_changed <checksum>: until the window shows a different picture.
+game_wait_changed() {
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while its picture was awaited"
+        [ "$(game_screenshot_sum)" != "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "the picture did not change within $GAME_WAIT_SECONDS s"
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The desktop install and the .deb: what `cmake --install` and CPack put where, that the
+# desktop entry and AppStream data validate, and that the installed launcher starts the game
+# from any working directory with all of its content found.
+# Arguments: build folder, source folder, game binary.
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+BINARY=$3
+source "$(dirname "$0")/game_session.sh"
+game_in_xvfb "$@"
+
+APP_ID=org.grotmere.Grotmere
+CONTENT=(text.png tiles.png char.png box.png title.png story.png winner.png
+         title.ogg funky-cave-0.ogg funky-cave-1.ogg funky-cave-2.ogg funky-cave-3.ogg funky-cave-4.ogg)
+
+# check_tree <root> <prefix>: the installed layout under root/prefix.
+check_tree() {
+    local root=$1$2
+    [ -x "$root/bin/grotmere" ] || fail "no launcher at $2/bin/grotmere"
+    [ -x "$root/lib/grotmere/grotmere" ] || fail "no game binary at $2/lib/grotmere/grotmere"
+    for f in "${CONTENT[@]}"; do
+        cmp -s "$BUILD/content/$f" "$root/share/grotmere/content/$f" ||
+            fail "content/$f not installed as built"
+    done
+    local desktop=$root/share/applications/$APP_ID.desktop
+    local metainfo=$root/share/metainfo/$APP_ID.metainfo.xml
+    [ -f "$desktop" ] || fail "no desktop entry"
+    [ -f "$metainfo" ] || fail "no AppStream metainfo"
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+
+    # The entry must start the installed command and name an icon that was installed.
+    local exec icon
+    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    [ -x "$root/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not installed in bin/"
+    grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $APP_ID.desktop"
+    local found=0 png size
+    for png in "$root"/share/icons/hicolor/*/apps/"$icon".png; do
+        [ -f "$png" ] || continue
+        # hicolor folders are named by size: a 48x48 folder must hold a 48x48 picture.
+        size=$(identify -format '%wx%h' "$png")
+        [ "$(basename "$(dirname "$(dirname "$png")")")" = "$size" ] ||
+            fail "$png is $size, not the size of its folder"
+        found=1
+    done
+    [ $found -eq 1 ] || fail "no hicolor icon '$icon' installed"
+}
+
+# run_launcher <launcher>: started from / it must find every picture and track it loads.
+run_launcher() {
+    BINARY=$1
+    game_start /
+    game_window
+    game_wait_drawn  # the title picture is on screen, so its first frame has loaded everything
+    game_close_cleanly
+    ! grep -E "Unable to load|Couldn't load" "$GAME_ERR" || fail "the installed game misses its content"
+}
+
+# 1. cmake --install into a staging root, as a distribution would.
+DESTDIR="$GAME_TMP/stage" cmake --install "$BUILD" --prefix /usr >/dev/null
+check_tree "$GAME_TMP/stage" /usr
+run_launcher "$GAME_TMP/stage/usr/bin/grotmere"
+
+# 2. The .deb: contents, dependencies, and the game started from the unpacked package.
+(cd "$GAME_TMP" && cpack --config "$BUILD/CPackConfig.cmake" -B "$GAME_TMP/deb" >/dev/null)
+deb=$(ls "$GAME_TMP"/deb/grotmere_*.deb)
+listing=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/grotmere ./usr/lib/grotmere/grotmere ./usr/share/grotmere/content/title.png \
+            ./usr/share/applications/$APP_ID.desktop ./usr/share/metainfo/$APP_ID.metainfo.xml; do
+    grep -q " $path\$" <<<"$listing" || fail "the .deb lacks $path"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0; do
+    grep -q "$lib" <<<"$depends" || fail "the .deb does not depend on $lib (Depends: $depends)"
+done
+dpkg-deb -x "$deb" "$GAME_TMP/unpacked"
+check_tree "$GAME_TMP/unpacked" /usr
+run_launcher "$GAME_TMP/unpacked/usr/bin/grotmere"
+echo "install and .deb: ok"
