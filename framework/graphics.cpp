@@ -77,6 +77,11 @@ void Graphics::clear(unsigned int color) {
 void Graphics::flip() { SDL_RenderPresent(renderer.get()); }
 
 void Graphics::toggle_fullscreen() {
+#ifdef __EMSCRIPTEN__
+    // The browser also leaves fullscreen on Escape, behind the game's back: start from what
+    // the window is, so the next F always does what the player sees it should.
+    config.fullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+#endif
     const bool was_fullscreen = config.fullscreen;
     config.fullscreen = !config.fullscreen;
     SDL_SetWindowFullscreen(window.get(), was_fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -3,8 +3,33 @@
 #include "game/config.h"
 #include "game/title_screen.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+
+// The browser owns the loop: it calls one step per animation frame and must get control back.
+void browser_step(void* game) {
+    if (!static_cast<Game*>(game)->step()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+int main(int /*argc*/, char* /*argv*/[]) {
+    // Static: main's frame is unwound below while the browser keeps calling steps on the game.
+    static Game game(kConfig);
+    if (!game.start(new TitleScreen)) return 1;
+    // 0 frames per second: paced by the browser's frame callback, as vsync paces the desktop.
+    emscripten_set_main_loop_arg(browser_step, &game, 0, true);
+    return 0;
+}
+
+#else
+
 int main(int /*argc*/, char* /*argv*/[]) {
     Game game(kConfig);
     // Without a window the game cannot be seen or closed; Graphics has said why.
     return game.loop(new TitleScreen) ? 0 : 1;
 }
+
+#endif
