@@ -16,6 +16,7 @@
 #include "framework/graphics.h"
 #include "framework/input.h"
 #include "game/cave_screen.h"
+#include "tests/support/sdl_session.h"
 
 namespace {
 
@@ -52,16 +53,9 @@ protected:
         // As the game sets it: the hidden test window never has focus, and without this hint
         // SDL drops every controller event.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.title = "input storm";
-        config.width = 512;
-        config.height = 480;
-        graphics = std::make_unique<Graphics>(config);
+        graphics = make_graphics();
         ASSERT_TRUE(graphics->ready());
-        audio = std::make_unique<Audio>(Audio::Config{});
+        audio = make_audio();
         input.init();
     }
 

@@ -21,6 +21,7 @@
 #include "game/title_screen.h"
 #include "game/win_screen.h"
 #include "tests/support/bot.h"
+#include "tests/support/sdl_session.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count; GCC ships no header for it.
@@ -47,14 +48,6 @@ std::size_t bytes_in_use() {
 #endif
 }
 
-void push_key(SDL_Scancode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key;
-    SDL_PushEvent(&event);
-}
-
 class LongPlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,16 +57,9 @@ protected:
         SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
         SDL_SetHint(SDL_HINT_AUTO_UPDATE_SENSORS, "0");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.title = "long play";
-        config.width = 512;
-        config.height = 480;
-        graphics = std::make_unique<Graphics>(config);
+        graphics = make_graphics();
         ASSERT_TRUE(graphics->ready());
-        audio = std::make_unique<Audio>(Audio::Config{});
+        audio = make_audio();
     }
 
     void TearDown() override {
