@@ -100,8 +100,12 @@ void Graphics::set_color(int color) {
 }
 
 SDL_Texture* Graphics::load_image(const std::string& file) {
+    if (auto it = by_file.find(file); it != by_file.end()) return it->second->get();
     const std::string path = "content/" + file;
-    if (auto it = textures.find(path); it != textures.end()) return it->second.get();
+    if (auto it = textures.find(path); it != textures.end()) {
+        by_file.emplace(file, &it->second);
+        return it->second.get();
+    }
 
     TexturePtr texture;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
@@ -111,7 +115,9 @@ SDL_Texture* Graphics::load_image(const std::string& file) {
         std::fprintf(stderr, "Unable to load %s: %s\n", file.c_str(), SDL_GetError());
     }
     // A failed load stays in the cache as an empty entry, so it is neither retried nor reported again.
-    return textures.emplace(path, std::move(texture)).first->second.get();
+    const TexturePtr& entry = textures.emplace(path, std::move(texture)).first->second;
+    by_file.emplace(file, &entry);
+    return entry.get();
 }
 
 void Graphics::blit(const std::string& file) {

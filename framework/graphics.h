@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,4 +92,9 @@ public:
     std::map<std::string, TexturePtr> textures;
     WindowPtr window;
     RendererPtr renderer;
+
+private:
+    // The cache entries again, by the name callers pass: a blit finds its texture without
+    // building the "content/" path, so drawing a room's 896 cells allocates nothing.
+    std::map<std::string, const TexturePtr*, std::less<>> by_file;
 };
