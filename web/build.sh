@@ -13,7 +13,9 @@ set -euo pipefail
 SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 CONTENT_DIR="$(realpath -m "${1:-$SOURCE_DIR/build/content}")"
 OUT_DIR="$(realpath -m "${2:-$SOURCE_DIR/build/web/site}")"
-CACHE_DIR="${GROTMERE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/grotmere-web}"
+# Without a home folder (some CI runners) the cache goes to /var/tmp, which survives reboots.
+cache_base="${XDG_CACHE_HOME:-${HOME:+$HOME/.cache}}"
+CACHE_DIR="${GROTMERE_WEB_CACHE:-${cache_base:-/var/tmp}/grotmere-web}"
 JOBS=2  # the build machines are small and shared
 
 # Debian's emscripten runs its tools under Node and needs Debian's own acorn module.
