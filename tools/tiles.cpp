@@ -78,6 +78,11 @@ struct Shape {
         if (y >= kSize && open(kBelow)) return false;
         return inside(std::clamp(x, 0, kSize - 1), std::clamp(y, 0, kSize - 1));
     }
+    // Ground just outside the shape: one of its four neighbours belongs to the shape.
+    bool borders(int x, int y) const {
+        return inside_or_continued(x + 1, y) || inside_or_continued(x - 1, y) ||
+               inside_or_continued(x, y + 1) || inside_or_continued(x, y - 1);
+    }
 };
 
 // ---- Rock ---------------------------------------------------------------------------------
@@ -177,8 +182,7 @@ void hole_piece(Canvas& c, int ox, int oy, int mask) {
         for (int x = 0; x < kSize; ++x) {
             if (!shape.inside(x, y)) {
                 // A worn, lighter lip of floor around the drop.
-                if (shape.inside_or_continued(x + 1, y) || shape.inside_or_continued(x - 1, y) ||
-                    shape.inside_or_continued(x, y + 1) || shape.inside_or_continued(x, y - 1))
+                if (shape.borders(x, y))
                     c.set(ox + x, oy + y, color::shade(floor_color(x, y), 1.35f));
                 continue;
             }
@@ -204,8 +208,7 @@ void water_piece(Canvas& c, int ox, int oy, int mask) {
         for (int x = 0; x < kSize; ++x) {
             if (!shape.inside(x, y)) {
                 // Wet, darker ground along the bank.
-                if (shape.inside_or_continued(x + 1, y) || shape.inside_or_continued(x - 1, y) ||
-                    shape.inside_or_continued(x, y + 1) || shape.inside_or_continued(x, y - 1))
+                if (shape.borders(x, y))
                     c.set(ox + x, oy + y, color::shade(floor_color(x, y), 0.72f));
                 continue;
             }
@@ -232,8 +235,7 @@ void lava_piece(Canvas& c, int ox, int oy, int mask) {
         for (int x = 0; x < kSize; ++x) {
             if (!shape.inside(x, y)) {
                 // Scorched ground in the glow.
-                if (shape.inside_or_continued(x + 1, y) || shape.inside_or_continued(x - 1, y) ||
-                    shape.inside_or_continued(x, y + 1) || shape.inside_or_continued(x, y - 1))
+                if (shape.borders(x, y))
                     c.set(ox + x, oy + y, color::mix(floor_color(x, y), rgba(140, 50, 18), 0.45f));
                 continue;
             }
