@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "framework/util.h"
 
 void Graphics::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 void Graphics::RendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -34,7 +37,7 @@ Graphics::Graphics(const Config& cfg) : config(cfg) {
     window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   config.width, config.height, window_flags));
     if (!window) {
-        std::fprintf(stderr, "Unable to create window: %s\n", SDL_GetError());
+        Util::report_fatal(std::string("Unable to create window: ") + SDL_GetError());
         return;
     }
 
@@ -43,7 +46,7 @@ Graphics::Graphics(const Config& cfg) : config(cfg) {
     if (config.vsync) renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer.reset(SDL_CreateRenderer(window.get(), -1, renderer_flags));
     if (!renderer) {
-        std::fprintf(stderr, "Unable to create renderer: %s\n", SDL_GetError());
+        Util::report_fatal(std::string("Unable to create renderer: ") + SDL_GetError());
         return;
     }
 

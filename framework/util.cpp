@@ -128,4 +128,6 @@ std::size_t sysrandom(void* buffer, std::size_t length) {
 
 #endif
 
+void report_fatal(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 }  // namespace Util

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Util {
 
@@ -18,5 +19,10 @@ std::uint32_t random_seed();
 
 // Fills `length` bytes of `buffer` from the same source: `length` on success, 0 on any failure.
 std::size_t sysrandom(void* buffer, std::size_t length);
+
+// Says why the game cannot start or go on: `line` (without its newline) on standard error.
+// Every fatal start-up message goes through here, so a platform without a console has one
+// place to show it too.
+void report_fatal(const std::string& line);
 
 }  // namespace Util
