@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The .deb to Debian's own standard: lintian, Debian's package checker, reports no error and
+# no warning on it, and what lintian does not compare (the changelog against the package, the
+# manual page's FILES against the package's files) agrees.
+# Arguments: build folder, source folder, game binary.
+#
+# No lintian tag is excepted. Tags that could not apply to a package built here rather than
+# by Debian's archive (a source package's, a .changes or .dsc file's, distribution names,
+# bugs closed by an upload) come from checks that lintian does not run on a lone .deb; every
+# check it does run on one applies to ours. Informational, pedantic and experimental tags
+# are shown for the record and do not fail the test (a stripped binary built without
+# Debian's hardening flags, for example, is worth knowing about, not wrong).
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+(cd "$TMP" && cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/deb" >/dev/null)
+deb=$(ls "$TMP"/deb/grotmere_*.deb)
+
+# Lintian warns on stderr when run as root (a container's usual user); that is not a finding.
+lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" ||
+    fail "lintian reports errors or warnings on $(basename "$deb")"
+
+# The changelog is made from the project's version and maintainer: the package's must match.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/grotmere/changelog.gz |
+    gunzip >"$TMP/changelog"
+for field in Version Maintainer; do
+    [ "$(dpkg-parsechangelog -l "$TMP/changelog" -S "$field")" = "$(dpkg-deb -f "$deb" "$field")" ] ||
+        fail "the changelog's $field is not the package's: $(dpkg-parsechangelog -l "$TMP/changelog" -S "$field")"
+done
+
+# Every path the manual page lists under FILES is in the package.
+listing=$(dpkg-deb -c "$deb")
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man6/grotmere.6.gz | gunzip >"$TMP/grotmere.6"
+files=$(sed -n '/^\.SH FILES/,/^\.SH /s/^\.I \(\/.*\)$/\1/p' "$TMP/grotmere.6")
+[ -n "$files" ] || fail "the manual page lists no files"
+for path in $files; do
+    grep -q " \.${path}\$" <<<"$listing" || fail "the manual page lists $path, which the package lacks"
+done
+echo "lintian: clean"
