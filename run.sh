@@ -11,7 +11,7 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
     g++-mingw-w64-x86-64
-    desktop-file-utils appstream dpkg-dev file python3 time
+    desktop-file-utils appstream dpkg-dev file lintian man-db python3 time
 )
 
 install_missing() {
@@ -38,14 +38,14 @@ build() {
 # The second configuration: the same suite with address and undefined-behaviour sanitizers
 # and leak checking. The suppressions name only system libraries (dbus, X, GL drivers) that
 # keep allocations alive until exit; a leak through the game's code is never suppressed.
-# The install and browser tests are left out: they check packaging and the Emscripten build,
-# which the sanitizers do not change.
+# The install, package and browser tests are left out: they check packaging and the
+# Emscripten build, which the sanitizers do not change.
 sanitized_tests() {
     build build-asan -DGROTMERE_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -E "^script\.(install|web)_test$"
+        ctest --test-dir build-asan --output-on-failure -E "^script\.(install|lintian|web)_test$"
 }
 
 case "${1:-}" in

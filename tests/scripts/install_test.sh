@@ -13,15 +13,22 @@ APP_ID=org.grotmere.Grotmere
 CONTENT=(text.png tiles.png char.png box.png title.png story.png winner.png
          title.ogg funky-cave-0.ogg funky-cave-1.ogg funky-cave-2.ogg funky-cave-3.ogg funky-cave-4.ogg)
 
-# check_tree <root> <prefix>: the installed layout under root/prefix.
+# check_tree <root> <prefix> <command folder>: the installed layout under root/prefix; the
+# launcher is in bin/ for `cmake --install` and in Debian's games/ for the package.
 check_tree() {
-    local root=$1$2
-    [ -x "$root/bin/grotmere" ] || fail "no launcher at $2/bin/grotmere"
-    [ -x "$root/lib/grotmere/grotmere" ] || fail "no game binary at $2/lib/grotmere/grotmere"
+    local root=$1$2 commands=$3
+    [ -x "$root/$commands/grotmere" ] || fail "no launcher at $2/$commands/grotmere"
+    [ -x "$root/lib/games/grotmere/grotmere" ] || fail "no game binary at $2/lib/games/grotmere/grotmere"
     for f in "${CONTENT[@]}"; do
-        cmp -s "$BUILD/content/$f" "$root/share/grotmere/content/$f" ||
+        cmp -s "$BUILD/content/$f" "$root/share/games/grotmere/content/$f" ||
             fail "content/$f not installed as built"
     done
+    for f in man/man6/grotmere.6.gz doc/grotmere/copyright doc/grotmere/changelog.gz; do
+        [ -f "$root/share/$f" ] || fail "no $2/share/$f"
+    done
+    local page
+    page=$(LC_ALL=C man -l "$root/share/man/man6/grotmere.6.gz" 2>/dev/null) || fail "man cannot show the manual page"
+    grep -q "grotmere - top-down cave exploration game" <<<"$page" || fail "the manual page does not render its NAME line"
     local desktop=$root/share/applications/$APP_ID.desktop
     local metainfo=$root/share/metainfo/$APP_ID.metainfo.xml
     [ -f "$desktop" ] || fail "no desktop entry"
@@ -33,7 +40,7 @@ check_tree() {
     local exec icon
     exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
     icon=$(sed -n 's/^Icon=//p' "$desktop")
-    [ -x "$root/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not installed in bin/"
+    [ -x "$root/$commands/$exec" ] || fail "the desktop entry runs '$exec', which is not installed in $commands/"
     grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $APP_ID.desktop"
     local found=0 png size
@@ -60,22 +67,25 @@ run_launcher() {
 
 # 1. cmake --install into a staging root, as a distribution would.
 DESTDIR="$GAME_TMP/stage" cmake --install "$BUILD" --prefix /usr >/dev/null
-check_tree "$GAME_TMP/stage" /usr
+check_tree "$GAME_TMP/stage" /usr bin
+[ ! -e "$GAME_TMP/stage/usr/games" ] || fail "cmake --install put a launcher in games/ as well"
 run_launcher "$GAME_TMP/stage/usr/bin/grotmere"
 
 # 2. The .deb: contents, dependencies, and the game started from the unpacked package.
 (cd "$GAME_TMP" && cpack --config "$BUILD/CPackConfig.cmake" -B "$GAME_TMP/deb" >/dev/null)
 deb=$(ls "$GAME_TMP"/deb/grotmere_*.deb)
 listing=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/grotmere ./usr/lib/grotmere/grotmere ./usr/share/grotmere/content/title.png \
+for path in ./usr/games/grotmere ./usr/lib/games/grotmere/grotmere ./usr/share/games/grotmere/content/title.png \
             ./usr/share/applications/$APP_ID.desktop ./usr/share/metainfo/$APP_ID.metainfo.xml; do
     grep -q " $path\$" <<<"$listing" || fail "the .deb lacks $path"
 done
+! grep -q " ./usr/bin/" <<<"$listing" || fail "the .deb has a /usr/bin, which Debian's games section forbids"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0; do
     grep -q "$lib" <<<"$depends" || fail "the .deb does not depend on $lib (Depends: $depends)"
 done
 dpkg-deb -x "$deb" "$GAME_TMP/unpacked"
-check_tree "$GAME_TMP/unpacked" /usr
-run_launcher "$GAME_TMP/unpacked/usr/bin/grotmere"
+check_tree "$GAME_TMP/unpacked" /usr games
+# Started as a player would, by its name on the PATH (Debian's includes /usr/games).
+run_launcher "$(PATH=$GAME_TMP/unpacked/usr/games:$PATH command -v grotmere)"
 echo "install and .deb: ok"

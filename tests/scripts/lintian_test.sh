@@ -26,20 +26,20 @@ deb=$(ls "$TMP"/deb/grotmere_*.deb)
 lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" ||
     fail "lintian reports errors or warnings on $(basename "$deb")"
 
+dpkg-deb -x "$deb" "$TMP/root"
+
 # The changelog is made from the project's version and maintainer: the package's must match.
-dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/grotmere/changelog.gz |
-    gunzip >"$TMP/changelog"
+gunzip -c "$TMP/root/usr/share/doc/grotmere/changelog.gz" >"$TMP/changelog"
 for field in Version Maintainer; do
-    [ "$(dpkg-parsechangelog -l "$TMP/changelog" -S "$field")" = "$(dpkg-deb -f "$deb" "$field")" ] ||
-        fail "the changelog's $field is not the package's: $(dpkg-parsechangelog -l "$TMP/changelog" -S "$field")"
+    value=$(dpkg-parsechangelog -l "$TMP/changelog" -S "$field")
+    [ "$value" = "$(dpkg-deb -f "$deb" "$field")" ] || fail "the changelog's $field is not the package's: $value"
 done
 
 # Every path the manual page lists under FILES is in the package.
-listing=$(dpkg-deb -c "$deb")
-dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man6/grotmere.6.gz | gunzip >"$TMP/grotmere.6"
-files=$(sed -n '/^\.SH FILES/,/^\.SH /s/^\.I \(\/.*\)$/\1/p' "$TMP/grotmere.6")
+files=$(gunzip -c "$TMP/root/usr/share/man/man6/grotmere.6.gz" |
+    sed -n '/^\.SH FILES/,/^\.SH /s/^\.I \(\/.*\)$/\1/p')
 [ -n "$files" ] || fail "the manual page lists no files"
 for path in $files; do
-    grep -q " \.${path}\$" <<<"$listing" || fail "the manual page lists $path, which the package lacks"
+    [ -e "$TMP/root$path" ] || fail "the manual page lists $path, which the package lacks"
 done
 echo "lintian: clean"
