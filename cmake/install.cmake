@@ -64,7 +64,6 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/grotmere DESTINATION ${CMAKE_INST
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/grotmere DESTINATION games
     COMPONENT debian-launcher EXCLUDE_FROM_ALL)
 
-set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 install(TARGETS grotmere RUNTIME DESTINATION ${GROTMERE_LIBEXEC_SUBDIR})
 # Not optional: a game without its pictures and music is not worth installing.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/content DESTINATION ${GROTMERE_DATA_SUBDIR})
@@ -99,8 +98,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GROTMERE_MAINTAINER}")
 # The run-time libraries (SDL2, SDL2_image, SDL2_mixer, the C++ library) from the binary's needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# One package of the game and the launcher in /usr/games, not the bin/ launcher.
+# One package of every component but the bin/ launcher.
+get_cmake_property(GROTMERE_COMPONENTS COMPONENTS)
+list(REMOVE_ITEM GROTMERE_COMPONENTS launcher)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL game debian-launcher)
+set(CPACK_COMPONENTS_ALL ${GROTMERE_COMPONENTS})
 include(CPack)
