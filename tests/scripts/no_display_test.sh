@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# No display at all (an SSH session, a text console): DISPLAY and WAYLAND_DISPLAY unset and no
+# SDL_VIDEODRIVER. SDL falls back to a driver that draws nowhere; the game must say so in one
+# line and end with status 1 instead of running on unseen.
+# Arguments: build folder, source folder, game binary.
+set -euo pipefail
+BUILD=$1
+BINARY=$3
+source "$(dirname "$0")/game_session.sh"
+
+# A graphics device this user may open could give SDL a real display on the console.
+for card in /dev/dri/card*; do
+    if [ -r "$card" ] && [ -w "$card" ]; then
+        echo "SKIP: $card is usable here, so SDL may find a display on the console"
+        exit 77
+    fi
+done
+
+# XDG_RUNTIME_DIR too: without WAYLAND_DISPLAY, libwayland still tries the default socket there.
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR
+game_start "$BUILD"
+deadline=$((SECONDS + GAME_WAIT_SECONDS))
+while kill -0 "$GAME_PID" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "still running after $GAME_WAIT_SECONDS s without a display"
+    sleep 0.1
+done
+status=0
+wait "$GAME_PID" || status=$?
+GAME_PID=
+[ "$status" -eq 1 ] || fail "exit status $status without a display"
+expected="No display found: start Grotmere in a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY to a running display"
+[ "$(cat "$GAME_ERR")" = "$expected" ] || fail "the standard error is not exactly the no-display line"
+echo "status 1 and: $expected"
