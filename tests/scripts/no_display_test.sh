@@ -16,8 +16,11 @@ for card in /dev/dri/card*; do
     fi
 done
 
-# XDG_RUNTIME_DIR too: without WAYLAND_DISPLAY, libwayland still tries the default socket there.
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+# Without WAYLAND_DISPLAY libwayland still tries a default socket in the runtime folder, which
+# on a desktop machine would be the desktop's: give it one of its own, as an SSH login has.
+export XDG_RUNTIME_DIR=$GAME_TMP/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 game_start "$BUILD"
 deadline=$((SECONDS + GAME_WAIT_SECONDS))
 while kill -0 "$GAME_PID" 2>/dev/null; do
