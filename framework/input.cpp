@@ -338,7 +338,11 @@ void Input::process_controllers() {
 
 void Input::close_controller(SDL_JoystickID id) { controllers.erase(id); }
 
-void Input::close_controllers() { controllers.clear(); }
+// Motors still running would go on after the game has gone.
+void Input::close_controllers() {
+    rumble(0, 0, 0);
+    controllers.clear();
+}
 
 void Input::rumble(std::uint16_t low, std::uint16_t high, std::uint32_t duration_ms) const {
     for (const auto& [id, controller] : controllers) {

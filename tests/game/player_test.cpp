@@ -299,6 +299,13 @@ TEST(Player, StepPastTheEdgeIntoRockIsUndone) {
     EXPECT_EQ(player.y, 224.0);
 }
 
+// Where a walk in one direction comes to rest.
+struct WalkStop {
+    Direction facing;
+    double stop_x;
+    double stop_y;
+};
+
 // A long frame (a dragged window, a tab back from the background) used to be one long step
 // tested only at its end: 500 ms carried the box 37.5 pixels, across a one-tile wall. Now it
 // walks exactly as its 100 ms pieces would, one frame each, and the clock counts only the
@@ -326,19 +333,14 @@ TEST(Player, LongFramesStopAtTheWall) {
         pocket.set_tile(13, i, Tile::Wall);  // pixels x 208-223
         pocket.set_tile(18, i, Tile::Wall);  // pixels x 288-303
     }
-    struct Case {
-        Direction facing;
-        double stop_x;
-        double stop_y;
-    };
     // The box is x - 6 to x + 6 and y - 4 to y + 6; three pieces stand in every direction.
-    const Case cases[] = {
+    const WalkStop cases[] = {
         {Direction::East, 278.5, 224},   // box right 284.5; 292 would be in the rock
         {Direction::West, 233.5, 224},   // box left 227.5; 220 would be
         {Direction::North, 256, 201.5},  // box top 197.5; 190 would be
         {Direction::South, 256, 246.5},  // box bottom 252.5; 260 would be
     };
-    for (const Case& c : cases) {
+    for (const WalkStop& c : cases) {
         for (unsigned ms : {500u, 5000u, 60000u}) {
             SCOPED_TRACE(testing::Message() << "facing " << static_cast<int>(c.facing) << ", " << ms << " ms");
             Player pieces(256, 224);
@@ -387,16 +389,11 @@ TEST(Player, LongFrameTowardAnOpeningBehindRockDoesNotCross) {
     for (int x = 14; x <= 17; ++x) {
         room.set_tile(x, 4, Tile::Wall);  // the north corridor blocked at pixels 64-79
     }
-    struct Case {
-        Direction facing;
-        double stop_x;
-        double stop_y;
-    };
-    const Case cases[] = {
+    const WalkStop cases[] = {
         {Direction::East, 391.0, 224},  // box right 397; 404.5 would be in the rock
         {Direction::North, 256, 89.0},  // box top 85; 77.5 would be in the rock
     };
-    for (const Case& c : cases) {
+    for (const WalkStop& c : cases) {
         for (unsigned ms : {5000u, 20000u}) {  // far enough to reach the edge in one step
             SCOPED_TRACE(testing::Message() << "facing " << static_cast<int>(c.facing) << ", " << ms << " ms");
             Player player(256, 224);

@@ -22,15 +22,8 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 export XDG_RUNTIME_DIR=$GAME_TMP/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 game_start "$BUILD"
-deadline=$((SECONDS + GAME_WAIT_SECONDS))
-while kill -0 "$GAME_PID" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "still running after $GAME_WAIT_SECONDS s without a display"
-    sleep 0.1
-done
-status=0
-wait "$GAME_PID" || status=$?
-GAME_PID=
-[ "$status" -eq 1 ] || fail "exit status $status without a display"
+game_wait_exit "of its start without a display"
+[ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS without a display"
 expected="No display found: start Grotmere in a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY to a running display"
 [ "$(cat "$GAME_ERR")" = "$expected" ] || fail "the standard error is not exactly the no-display line"
 echo "status 1 and: $expected"
