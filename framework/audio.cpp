@@ -11,16 +11,22 @@ void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chu
 void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
 Audio::Audio(const Config& config) : config(config) {
-    Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size);
+    // Mix_OpenAudio also starts SDL's audio if nobody has, so its reason covers a missing
+    // driver as well as a missing or busy device.
+    mixer_open = Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size) == 0;
+    if (!mixer_open) std::fprintf(stderr, "Sound is off, unable to open audio: %s\n", Mix_GetError());
 }
 
 // Nothing may still be playing what is freed, and nothing may be freed after the mixer closes.
+// A mixer that never opened has nothing to halt, and its channel list may be a closed one's.
 Audio::~Audio() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    if (mixer_open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
     samples.clear();
     tracks.clear();
-    Mix_CloseAudio();
+    if (mixer_open) Mix_CloseAudio();
 }
 
 void Audio::play_sample(const std::string& name) { Mix_PlayChannelTimed(-1, load_chunk(name), 0, -1); }
@@ -36,7 +42,9 @@ void Audio::play_random_sample(std::string name, int count) {
     play_sample(name);
 }
 
-void Audio::stop_samples() { Mix_HaltChannel(-1); }
+void Audio::stop_samples() {
+    if (mixer_open) Mix_HaltChannel(-1);
+}
 
 void Audio::play_music(const std::string& name, bool loop) {
     if (name == current_track) return;
@@ -57,6 +65,8 @@ Mix_Chunk* Audio::load_chunk(const std::string& name) {
     const std::string path = "content/" + name;
     const auto found = samples.find(path);
     if (found != samples.end()) return found->second.get();
+    // Without a mixer every load would fail and blame a good file; sound is off, said once.
+    if (!mixer_open) return samples.emplace(path, nullptr).first->second.get();
     ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
     if (!chunk) std::fprintf(stderr, "Couldn't load sample %s: %s\n", path.c_str(), SDL_GetError());
     return samples.emplace(path, std::move(chunk)).first->second.get();
@@ -66,6 +76,7 @@ Mix_Music* Audio::load_music(const std::string& name) {
     const std::string path = "content/" + name;
     const auto found = tracks.find(path);
     if (found != tracks.end()) return found->second.get();
+    if (!mixer_open) return tracks.emplace(path, nullptr).first->second.get();
     MusicPtr music(Mix_LoadMUS(path.c_str()));
     if (!music) std::fprintf(stderr, "Couldn't load music %s: %s\n", path.c_str(), SDL_GetError());
     return tracks.emplace(path, std::move(music)).first->second.get();

@@ -9,7 +9,8 @@ typedef struct _Mix_Music Mix_Music;
 
 // The game's only owner of the mixer: music tracks and samples, loaded on first use
 // from content/ and kept until the Audio goes. A failed load is remembered as an empty
-// entry, reported once and never retried.
+// entry, reported once and never retried. When the mixer cannot open, one line says that
+// sound is off and why, and every load is skipped quietly.
 class Audio {
 public:
     struct Config {
@@ -52,4 +53,5 @@ public:
     std::map<std::string, ChunkPtr> samples;
     std::map<std::string, MusicPtr> tracks;
     std::string current_track;
+    bool mixer_open = false;
 };

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
+#include "framework/util.h"
+
 namespace {
 
 Game::Config default_config(const std::string& title, int width, int height) {
@@ -12,7 +17,17 @@ Game::Config default_config(const std::string& title, int width, int height) {
     return config;
 }
 
+// A part of SDL the game can do without: one line naming it with SDL's reason, and on.
+void start_part(Uint32 flags, const char* what) {
+    if (SDL_InitSubSystem(flags) != 0) Util::report_fatal(std::string(what) + ": " + SDL_GetError());
+}
+
 }  // namespace
+
+bool Game::no_display(const char* requested, const char* driver) {
+    if (requested != nullptr && requested[0] != '\0') return false;
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 Game::Game(const Config& config) : graphics_config(config.graphics), audio_config(config.audio) { init(); }
 
@@ -25,11 +40,31 @@ Game::~Game() {
     audio.reset();
     graphics.reset();
     screen.reset();
+    input.close_controllers();
     SDL_Quit();
 }
 
+// One part at a time: SDL_Init of everything at once fails whole when one part fails, and a
+// missing sound driver would then take the controllers down with it.
 void Game::init() {
-    SDL_Init(SDL_INIT_EVERYTHING);
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Util::report_fatal(std::string("Unable to start video: ") + SDL_GetError());
+        return;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere, and the game would run on
+    // unseen, unable to be closed. Tests and tools that name a driver get it.
+    if (no_display(SDL_getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver())) {
+        Util::report_fatal(
+            "No display found: start Grotmere in a desktop session, or set DISPLAY (X11) or "
+            "WAYLAND_DISPLAY to a running display");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    // Audio says itself that sound is off when it finds no audio here.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    start_part(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER, "Unable to start game controllers");
+    start_part(SDL_INIT_HAPTIC, "Unable to start haptic feedback");
+    start_part(SDL_INIT_SENSOR, "Unable to start sensors");
     // A controller keeps working while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     input.init();
@@ -53,6 +88,11 @@ bool Game::loop(Screen* first) {
 }
 
 bool Game::start(Screen* first) {
+    // Video is down only when init has said why; a window now would start it behind our back.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        delete first;
+        return false;
+    }
     graphics = std::make_unique<Graphics>(graphics_config);
     if (!graphics->ready()) {
         // Running on without a window would leave nothing to close and the loop spinning.
@@ -88,6 +128,8 @@ bool Game::step() {
 }
 
 void Game::set_screen(Screen* next) {
+    // A screen's rumble ends with it.
+    input.rumble(0, 0, 0);
     screen.reset(next);
     if (!screen) return;
     const std::string track = screen->get_music_track();

@@ -27,7 +27,13 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Starts SDL part by part: video with events first (a failure, or no display, is said on
+    // stderr and leaves the game unable to start), then audio, controllers, haptic and sensors,
+    // each of which the game can do without.
     void init();
+    // True when SDL ended up on a driver that shows nothing (`driver` "offscreen" or "dummy")
+    // and nobody asked for one (`requested`, the SDL_VIDEODRIVER variable, unset or empty).
+    static bool no_display(const char* requested, const char* driver);
     void bind_key(SDL_Scancode key, Input::Button button);
     void bind_pad(SDL_GameControllerButton pad_button, Input::Button button);
     void bind_axis(int axis, Input::Button negative, Input::Button positive);
@@ -35,7 +41,7 @@ public:
     // Runs `first` and its successors until a quit request or a screen with no successor.
     // false when the game could not start because there is no window to show it in.
     bool loop(Screen* first);
-    // Opens the window, then the mixer, then installs `first`; false without a window.
+    // Opens the window, then the mixer, then installs `first`; false without video or a window.
     bool start(Screen* first);
     // One frame; false when the loop must end.
     bool step();

@@ -111,12 +111,14 @@ SDL_Texture* Graphics::load_image(const std::string& file) {
     }
 
     TexturePtr texture;
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface) {
         texture.reset(SDL_CreateTextureFromSurface(renderer.get(), surface));
         SDL_FreeSurface(surface);
-    } else {
-        std::fprintf(stderr, "Unable to load %s: %s\n", file.c_str(), SDL_GetError());
     }
+    // A picture too large for the renderer, or a renderer without memory, is as lost to the
+    // player as a missing file, and said the same way.
+    if (!texture) std::fprintf(stderr, "Unable to load %s: %s\n", file.c_str(), SDL_GetError());
     // A failed load stays in the cache as an empty entry, so it is neither retried nor reported again.
     const TexturePtr& entry = textures.emplace(path, std::move(texture)).first->second;
     by_file.emplace(file, &entry);

@@ -244,8 +244,10 @@ bool Input::process() {
             pad_up(event);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED:
             process_controllers();
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            close_controller(event.cdevice.which);
             break;
         default:
             break;
@@ -319,9 +321,34 @@ void Input::pad_axis(const SDL_Event& event) {
     axis_state[axis] = direction;
 }
 
+void Input::ControllerCloser::operator()(SDL_GameController* controller) const {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerClose(controller);
+}
+
+// SDL counts every open of a device; opening an open controller again would keep it alive after
+// it is unplugged, so each one is opened once, keyed by the id that its removal names.
 void Input::process_controllers() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
+        if (!SDL_IsGameController(i)) continue;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+        if (id < 0 || controllers.contains(id)) continue;
+        if (SDL_GameController* controller = SDL_GameControllerOpen(i)) controllers.emplace(id, controller);
+    }
+}
+
+void Input::close_controller(SDL_JoystickID id) { controllers.erase(id); }
+
+// Motors still running would go on after the game has gone.
+void Input::close_controllers() {
+    rumble(0, 0, 0);
+    controllers.clear();
+}
+
+void Input::rumble(std::uint16_t low, std::uint16_t high, std::uint32_t duration_ms) const {
+    for (const auto& [id, controller] : controllers) {
+        if (SDL_GameControllerHasRumble(controller.get())) {
+            SDL_GameControllerRumble(controller.get(), low, high, duration_ms);
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,6 +50,12 @@ public:
     // A stick counts as pushed only beyond this distance from the centre.
     static constexpr int kDeadZone = 16000;
 
+    // Closes a controller unless SDL's shutdown has closed it already.
+    struct ControllerCloser {
+        void operator()(SDL_GameController* controller) const;
+    };
+    using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
+
     Input();
 
     // Right after SDL_Init: mappings installed, controllers opened, stick directions zeroed.
@@ -72,8 +80,16 @@ public:
     void pad_down(const SDL_Event& event);
     void pad_up(const SDL_Event& event);
     void pad_axis(const SDL_Event& event);
-    // Opens every attached game controller; SDL keeps them open until it shuts down.
+    // Opens every attached game controller that is not open yet: one handle each.
     void process_controllers();
+    // Closes the handle of a controller that was unplugged (SDL's instance id).
+    void close_controller(SDL_JoystickID id);
+    // Closes every handle; the owner calls it before SDL shuts down.
+    void close_controllers();
+    // Asks every connected controller that can rumble to run its motors at these strengths
+    // for up to duration_ms (0 and 0 stop them). Sends requests only; no state of the input
+    // changes, so a screen may call it.
+    void rumble(std::uint16_t low, std::uint16_t high, std::uint32_t duration_ms) const;
     void press(Button button);
     void release(Button button);
 
@@ -92,4 +108,6 @@ public:
     std::array<std::int32_t, 64> axis_state{};
     PadBinds pad_binds;
     AxisBinds axis_binds;
+    // The open controllers by instance id: exactly the connected ones.
+    std::map<SDL_JoystickID, ControllerPtr> controllers;
 };

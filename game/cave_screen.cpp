@@ -176,8 +176,17 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
     // 7. Field of view around the player's tile.
     room().calculate_visibility(static_cast<int>(std::floor(player.x / 16)),
                                 static_cast<int>(std::floor(player.y / 16)), view_radius());
+
+    // 8. The shake in the hands: renewed every frame, so it follows the amplitude up to the
+    // quake, stops with it, and lapses by itself should frames stop coming.
+    const int shake = shake_amount();
+    input.rumble(rumble_low(shake), rumble_high(shake), shake > 0 ? kRumbleMs : 0);
     return true;
 }
+
+std::uint16_t CaveScreen::rumble_low(int shake) { return static_cast<std::uint16_t>(0xffff * shake / 16); }
+
+std::uint16_t CaveScreen::rumble_high(int shake) { return static_cast<std::uint16_t>(0xffff * shake / 32); }
 
 void CaveScreen::interact() {
     const Cave::Cell cell = player.interact(room());

@@ -46,6 +46,8 @@ public:
     static constexpr double kMusicLoopEnd = 169.70275;
     static constexpr double kMusicLoopLength = 159.73516666666666;
     static constexpr unsigned int kMapMarkerColour = 0xd8ff00ff;
+    // How long one frame's rumble request lasts unless the next frame renews it.
+    static constexpr std::uint32_t kRumbleMs = 250;
 
     // A new cave from the operating system's random source.
     CaveScreen();
@@ -63,6 +65,11 @@ public:
     void switch_music(Audio& audio) const;
     // Pixels of shake for the current quake_timer: 0 from 3000 ms on, up to 16 at 0.
     int shake_amount() const;
+    // What a controller's motors do while the screen shakes by `shake` pixels (0-16): the heavy,
+    // low-frequency motor at shake/16 of full strength, the light one at half of that. Both 0
+    // without a shake.
+    static std::uint16_t rumble_low(int shake);
+    static std::uint16_t rumble_high(int shake);
 
     CaveFloor& floor();
     const CaveFloor& floor() const;

@@ -33,30 +33,46 @@ void Player::set_position(int x_, int y_) {
     state = State::Standing;
 }
 
+// A long frame (a dragged window, a tab back from the background) is walked as pieces of at
+// most one 100 ms step, each tested like a whole step, so no frame can carry the box through
+// rock. Frames up to 100 ms are one piece and move exactly as a single step.
 void Player::update(const Cave& room, unsigned elapsed_ms) {
     if (state != State::Walking) {
         return;
     }
-    const double v = elapsed_ms * speed;
-    double dx = 0.0;
-    double dy = 0.0;
-    switch (facing) {
-        case Direction::North:
-            dy = -v;
-            break;
-        case Direction::East:
-            dx = v;
-            break;
-        case Direction::South:
-            dy = v;
-            break;
-        case Direction::West:
-            dx = -v;
-            break;
-    }
-    if (move_if_possible(room, dx, dy)) {
-        anim_timer = static_cast<std::int32_t>((static_cast<unsigned>(anim_timer) + elapsed_ms) % 500u);
-    }
+    unsigned left = elapsed_ms;
+    do {
+        const unsigned piece = std::min(left, kLongestStepMs);
+        left -= piece;
+        const double v = piece * speed;
+        double dx = 0.0;
+        double dy = 0.0;
+        switch (facing) {
+            case Direction::North:
+                dy = -v;
+                break;
+            case Direction::East:
+                dx = v;
+                break;
+            case Direction::South:
+                dy = v;
+                break;
+            case Direction::West:
+                dx = -v;
+                break;
+        }
+        const double planned_x = x + dx;
+        const double planned_y = y + dy;
+        if (!move_if_possible(room, dx, dy)) {
+            return;
+        }
+        anim_timer = static_cast<std::int32_t>((static_cast<unsigned>(anim_timer) + piece) % 500u);
+        // A piece shortened to the room's last pixel: the play screen changes rooms before
+        // anything more is walked.
+        if (x != planned_x || y != planned_y) {
+            return;
+        }
+    } while (left > 0);
 }
 
 // Only the end point is tested, and a refused step is undone whole: no sliding along walls.

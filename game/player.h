@@ -18,6 +18,8 @@ public:
     };
 
     static constexpr double speed = 0.075;  // pixels per millisecond
+    // The longest piece of a frame's walk that is tested at once: 7.5 pixels.
+    static constexpr unsigned kLongestStepMs = 100;
 
     Player(int x, int y);
 
@@ -27,7 +29,8 @@ public:
     // Also stops the walk.
     void set_position(int x, int y);
 
-    // One frame of walking in the facing direction.
+    // One frame of walking in the facing direction, in pieces of at most kLongestStepMs;
+    // the walk stops at the first piece that is refused.
     void update(const Cave& room, unsigned elapsed_ms);
     // Moves by (dx, dy) when the collision box there is walkable; true when it moved.
     // A step refused only because the box would leave the room ends with the box in the

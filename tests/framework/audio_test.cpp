@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/support/headless.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -88,6 +89,49 @@ TEST_F(AudioTest, RandomSamplePicksAVariantBeforeTheLastDot) {
                                            "content/ping0.wav"};
     for (const auto& [path, chunk] : audio->samples) EXPECT_TRUE(allowed.contains(path)) << path;
     EXPECT_EQ(audio->samples.count("content/ping0.wav"), 1u);
+}
+
+// No sound device: every track load used to fail and print "Unable to load music ...:
+// Unrecognized audio format", blaming a good file. Now one line says sound is off and why, and
+// loads are skipped quietly.
+TEST(AudioWithoutDevice, SaysSoundIsOffOnceAndSkipsLoadsQuietly) {
+    ContentDir content;
+    content.write_wav("title.wav");
+    content.write_wav("step.wav");
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "bogus");
+        testing::internal::CaptureStderr();
+        {
+            Audio audio(Audio::Config{});  // the mixer starts SDL's audio itself, and cannot
+            audio.play_music("title.wav", true);
+            audio.play_sample("step.wav");
+            audio.stop_samples();
+            audio.play_music("gone.ogg", true);
+            EXPECT_FALSE(audio.mixer_open);
+            EXPECT_FALSE(audio.music_playing());
+            EXPECT_EQ(audio.current_track, "gone.ogg");
+            EXPECT_EQ(audio.tracks.size(), 2u) << "remembered, not retried";
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string prefix = "Sound is off, unable to open audio: ";
+        ASSERT_EQ(err.rfind(prefix, 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line only: " << err;
+        EXPECT_NE(err.find("bogus"), std::string::npos) << "SDL's reason: " << err;
+        SDL_Quit();
+    }
+
+    // The same files with a device: they were good all along.
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    testing::internal::CaptureStderr();
+    {
+        Audio audio(Audio::Config{});
+        EXPECT_TRUE(audio.mixer_open);
+        audio.play_music("title.wav", true);
+        EXPECT_TRUE(audio.music_playing());
+        EXPECT_NE(audio.load_chunk("step.wav"), nullptr);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    SDL_Quit();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/support/headless.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 
@@ -171,6 +173,92 @@ TEST(GameWithoutWindow, LoopEndsAtOnceWithOneLine) {
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     EXPECT_EQ(log, Log{"first.destroyed"}) << "the screen is neither updated nor leaked";
     EXPECT_EQ(game.audio, nullptr);
+}
+
+// A player on a console or over SSH: SDL falls back to a driver that shows nothing. Nobody
+// asked for it, so the game says why it cannot start, before any window; a driver named in
+// SDL_VIDEODRIVER (the tests' dummy, a tool's offscreen) is taken as asked for.
+TEST(GameWithoutDisplay, SaysSoAndStopsUnlessTheDriverWasAskedFor) {
+    const struct {
+        const char* requested;  // SDL_VIDEODRIVER
+        const char* chosen;     // what SDL ends up with
+        bool starts;
+    } cases[] = {
+        {nullptr, "offscreen", false},
+        {nullptr, "dummy", false},
+        {"dummy", "dummy", true},
+        {"offscreen", "offscreen", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.requested ? c.requested : "(unset)") << " -> " << c.chosen);
+        ScopedEnv requested("SDL_VIDEODRIVER", c.requested);
+        Log log;
+        testing::internal::CaptureStderr();
+        bool started = false;
+        {
+            // The hint picks the driver as SDL's own fallback would, without naming it in the
+            // environment.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, c.chosen);
+            Game game(test_config());
+            started = game.start(new Scripted(log, "first", ""));
+            EXPECT_EQ(game.graphics != nullptr, c.starts);
+            if (started) {
+                EXPECT_STREQ(SDL_GetCurrentVideoDriver(), c.chosen);
+            }
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(started, c.starts);
+        if (c.starts) {
+            EXPECT_EQ(err.find("No display found"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err,
+                      "No display found: start Grotmere in a desktop session, or set DISPLAY (X11) or "
+                      "WAYLAND_DISPLAY to a running display\n");
+            ASSERT_EQ(log.size(), 1u) << "the screen is neither run nor leaked";
+            EXPECT_EQ(log[0].rfind("first.destroyed", 0), 0u) << log[0];
+        }
+    }
+}
+
+TEST(GameWithoutDisplay, OnlyDriversThatShowNothingCount) {
+    const struct {
+        const char* requested;
+        const char* driver;
+        bool no_display;
+    } cases[] = {
+        {nullptr, "offscreen", true}, {"", "dummy", true},       {nullptr, "x11", false},
+        {nullptr, "wayland", false},  {"dummy", "dummy", false}, {nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Game::no_display(c.requested, c.driver), c.no_display)
+            << (c.requested ? c.requested : "(unset)") << " " << (c.driver ? c.driver : "(none)");
+    }
+}
+
+// Rumbles at whatever strength it is given, every frame.
+class Rumbling : public Scripted {
+public:
+    using Scripted::Scripted;
+    bool update(const Input& input, Audio& audio, unsigned int elapsed_ms) override {
+        input.rumble(0x8000, 0x4000, 1000);
+        return Scripted::update(input, audio, elapsed_ms);
+    }
+};
+
+// A screen's rumble ends with the screen, however it ends.
+TEST_F(GameTest, RumbleStopsWhenTheScreenChanges) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached());
+    auto* rumbling = new Rumbling(log, "rumbling", "");
+    start("first", "");
+    game->set_screen(rumbling);
+    ASSERT_TRUE(game->step());  // the pad's arrival opens it, then the screen rumbles
+    ASSERT_EQ(pad.rumbles, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{0x8000, 0x4000}}));
+    rumbling->keep_running = false;
+    rumbling->successor = [this] { return new Scripted(log, "next", ""); };
+    ASSERT_TRUE(game->step());
+    EXPECT_EQ(pad.rumbles.back(), (std::pair<std::uint16_t, std::uint16_t>{0, 0}));
+    EXPECT_EQ(pad.rumbles.size(), 2u) << "renewing the same strengths sends nothing new";
 }
 
 }  // namespace

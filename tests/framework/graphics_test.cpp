@@ -142,6 +142,22 @@ TEST_F(GraphicsTest, MissingImageIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(read_pixel(*graphics, 1, 1), 0x000000ffu);
 }
 
+// A picture that loads but cannot become a texture (here: no renderer left to hold it) used to
+// vanish without a word. It is reported like a missing file, once.
+TEST_F(GraphicsTest, ImageThatCannotBecomeATextureIsReportedOnce) {
+    open(4, 4);
+    content.write_png("solid.png", 2, 2, [](int, int) { return 0xff0000ffu; });
+    graphics->renderer.reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(graphics->load_image("solid.png"), nullptr);
+    EXPECT_EQ(graphics->load_image("solid.png"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string prefix = "Unable to load solid.png: ";
+    ASSERT_EQ(err.rfind(prefix, 0), 0u) << err;
+    EXPECT_GT(err.size(), prefix.size() + 1) << "SDL's error text is missing";
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "reported more than once: " << err;
+}
+
 TEST_F(GraphicsTest, LeavingFullscreenRestoresTheConfiguredSize) {
     Graphics::Config config = headless_config(32, 24);
     config.scale = 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
@@ -8,12 +9,15 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/cave_screen.h"
 #include "game/title_screen.h"
 #include "game/win_screen.h"
 #include "tests/support/sdl_session.h"
 #include "tests/support/pictures.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 
@@ -393,6 +397,33 @@ TEST_F(CaveScreenTest, EarthquakeStrikesWhicheverFloorThePlayerIsOn) {
     while (!screen.quaked) ASSERT_TRUE(step());
     EXPECT_EQ(picture_of(screen.cave_system.floors[0].cave((screen.cave_x + 1) % 4, 1)), floor0);
     EXPECT_NE(picture_of(screen.floor().cave((screen.cave_x + 1) % 4, 1)), floor1);
+}
+
+// The quake in the hands: a controller that can rumble follows the shake, from the first
+// pixel three seconds out to full strength at the quake, and stops with it. The heavy motor runs
+// at shake/16 of full strength, the light one at half that.
+TEST_F(CaveScreenTest, AControllerRumblesWithTheShakeAndStopsAtTheQuake) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached());
+    input.process_controllers();
+    using Request = std::pair<std::uint16_t, std::uint16_t>;
+    std::vector<Request> expected;
+    Request last{0, 0};
+    screen.quake_timer = 3150;
+    while (!screen.quaked) {
+        ASSERT_TRUE(step(50));
+        const int shake = screen.shake_amount();
+        const Request now{CaveScreen::rumble_low(shake), CaveScreen::rumble_high(shake)};
+        if (now != last) expected.push_back(now);  // SDL passes on changes only
+        last = now;
+    }
+    EXPECT_EQ(pad.rumbles, expected);
+    ASSERT_GE(expected.size(), 10u);
+    EXPECT_EQ(expected.front(), (Request{4095, 2047})) << "one pixel of shake";
+    EXPECT_EQ(expected[expected.size() - 2], (Request{0xffff, 0x7fff})) << "16 pixels, at the quake";
+    EXPECT_EQ(expected.back(), (Request{0, 0})) << "silent once the shake is over";
+    for (std::size_t i = 1; i + 1 < expected.size(); ++i) EXPECT_GT(expected[i].first, expected[i - 1].first);
 }
 
 TEST(CaveScreenShake, AmplitudeRisesOverTheLastThreeSeconds) {

@@ -166,19 +166,6 @@ TEST(Player, BlockedStepsAreUndoneWhole) {
     EXPECT_EQ(player.interact(room).tile, Tile::Wall) << "the stopped player still faces the wall";
 }
 
-// Only the end point of a step is tested: one very long frame carries the player across a
-// one-tile wall.
-TEST(Player, OneLongFrameIsOneLongStep) {
-    Cave room = open_room();
-    for (int y = 0; y < Cave::height; ++y) {
-        room.set_tile(10, y, Tile::Wall);
-    }
-    Player player(150, 100);
-    player.move(Direction::East);
-    player.update(room, 500);
-    EXPECT_DOUBLE_EQ(player.x, 187.5);
-}
-
 TEST(Player, CollisionTestsTheBoxWhereItStands) {
     Cave room = open_room();
     room.set_tile(6, 6, Tile::Water);  // pixels 96-111
@@ -299,17 +286,129 @@ TEST(Player, StepPastTheEdgeEndsInTheLastPixel) {
 }
 
 // Only the edge is forgiven: a step that would leave the room where the last tiles inside are
-// rock is undone whole, as any blocked step.
+// rock is undone whole, as any blocked step. (A walk never takes such a step, being split into
+// pieces shorter than a tile; move_if_possible is asked directly.)
 TEST(Player, StepPastTheEdgeIntoRockIsUndone) {
     Cave room = open_room();
     for (int y = 0; y < Cave::height; ++y) {
         room.set_tile(31, y, Tile::Wall);  // the east edge closed
     }
     Player player(470, 224);  // box right edge 476, in column 29
-    player.move(Direction::East);
-    player.update(room, 600);  // 45 pixels: the box would end past the edge
+    EXPECT_FALSE(player.move_if_possible(room, 45, 0));  // the box would end past the edge
     EXPECT_EQ(player.x, (470 + 45.0) - 45.0);
-    EXPECT_EQ(player.anim_timer, 0);
+    EXPECT_EQ(player.y, 224.0);
+}
+
+// Where a walk in one direction comes to rest.
+struct WalkStop {
+    Direction facing;
+    double stop_x;
+    double stop_y;
+};
+
+// A long frame (a dragged window, a tab back from the background) used to be one long step
+// tested only at its end: 500 ms carried the box 37.5 pixels, across a one-tile wall. Now it
+// walks exactly as its 100 ms pieces would, one frame each, and the clock counts only the
+// pieces that stood.
+TEST(Player, LongFramesStopAtTheWall) {
+    Cave wall = open_room();
+    for (int y = 0; y < Cave::height; ++y) {
+        wall.set_tile(10, y, Tile::Wall);  // pixels 160-175
+    }
+    for (unsigned ms : {500u, 5000u}) {
+        Player player(150, 100);  // box right 156: the first 7.5-pixel piece ends in the wall
+        player.move(Direction::East);
+        player.update(wall, ms);
+        EXPECT_EQ(player.x, 150.0) << ms << " ms";
+        EXPECT_EQ(player.anim_timer, 0) << ms << " ms";
+    }
+
+    // A pocket of rock one tile thick around (256, 224): columns 13 and 18, rows 11 and 16.
+    Cave pocket = open_room();
+    for (int i = 0; i < Cave::width; ++i) {
+        pocket.set_tile(i, 11, Tile::Wall);  // pixels y 176-191
+        pocket.set_tile(i, 16, Tile::Wall);  // pixels y 256-271
+    }
+    for (int i = 0; i < Cave::height; ++i) {
+        pocket.set_tile(13, i, Tile::Wall);  // pixels x 208-223
+        pocket.set_tile(18, i, Tile::Wall);  // pixels x 288-303
+    }
+    // The box is x - 6 to x + 6 and y - 4 to y + 6; three pieces stand in every direction.
+    const WalkStop cases[] = {
+        {Direction::East, 278.5, 224},   // box right 284.5; 292 would be in the rock
+        {Direction::West, 233.5, 224},   // box left 227.5; 220 would be
+        {Direction::North, 256, 201.5},  // box top 197.5; 190 would be
+        {Direction::South, 256, 246.5},  // box bottom 252.5; 260 would be
+    };
+    for (const WalkStop& c : cases) {
+        for (unsigned ms : {500u, 5000u, 60000u}) {
+            SCOPED_TRACE(testing::Message() << "facing " << static_cast<int>(c.facing) << ", " << ms << " ms");
+            Player pieces(256, 224);
+            pieces.move(c.facing);
+            for (unsigned t = 0; t < ms; t += 100) pieces.update(pocket, 100);
+            Player player(256, 224);
+            player.move(c.facing);
+            player.update(pocket, ms);
+            EXPECT_EQ(player.x, pieces.x);
+            EXPECT_EQ(player.y, pieces.y);
+            EXPECT_EQ(player.anim_timer, pieces.anim_timer);
+            EXPECT_EQ(player.anim_timer, 300);
+            EXPECT_NEAR(player.x, c.stop_x, 1e-9);
+            EXPECT_NEAR(player.y, c.stop_y, 1e-9);
+            EXPECT_FALSE(player.collision(pocket));
+            EXPECT_EQ(player.state, Player::State::Walking);
+        }
+    }
+}
+
+// A piece that does not fill 100 ms is the frame's last: 250 ms in the open walks 18.75
+// pixels and runs the clock 250 ms, as 100 + 100 + 50 would.
+TEST(Player, LongFrameInTheOpenWalksItsWholeTime) {
+    const Cave room = open_room();
+    Player player(100, 200);
+    player.move(Direction::East);
+    player.anim_timer = 300;
+    player.update(room, 250);
+    Player pieces(100, 200);
+    pieces.move(Direction::East);
+    pieces.anim_timer = 300;
+    for (unsigned ms : {100u, 100u, 50u}) pieces.update(room, ms);
+    EXPECT_EQ(player.x, pieces.x);
+    EXPECT_NEAR(player.x, 118.75, 1e-9);
+    EXPECT_EQ(player.anim_timer, 50);
+}
+
+// With the edge forgiven, one long step toward an opening used to land the player in the
+// room's last pixel through the rock in between, and the screen moved it to the next room.
+// The walk now stops at the rock.
+TEST(Player, LongFrameTowardAnOpeningBehindRockDoesNotCross) {
+    Cave room = crossroads();
+    for (int y = 12; y <= 15; ++y) {
+        room.set_tile(25, y, Tile::Wall);  // the east corridor blocked at pixels 400-415
+    }
+    for (int x = 14; x <= 17; ++x) {
+        room.set_tile(x, 4, Tile::Wall);  // the north corridor blocked at pixels 64-79
+    }
+    const WalkStop cases[] = {
+        {Direction::East, 391.0, 224},  // box right 397; 404.5 would be in the rock
+        {Direction::North, 256, 89.0},  // box top 85; 77.5 would be in the rock
+    };
+    for (const WalkStop& c : cases) {
+        for (unsigned ms : {5000u, 20000u}) {  // far enough to reach the edge in one step
+            SCOPED_TRACE(testing::Message() << "facing " << static_cast<int>(c.facing) << ", " << ms << " ms");
+            Player player(256, 224);
+            player.move(c.facing);
+            player.update(room, ms);
+            EXPECT_FALSE(at_room_edge(player.collision_box()));
+            EXPECT_NEAR(player.x, c.stop_x, 1e-9);
+            EXPECT_NEAR(player.y, c.stop_y, 1e-9);
+        }
+    }
+    // Without the rock the same frame reaches the edge and crosses.
+    Player open(256, 224);
+    open.move(Direction::East);
+    open.update(crossroads(), 5000);
+    EXPECT_TRUE(at_room_edge(open.collision_box()));
 }
 
 class PlayerDraw : public HeadlessGraphicsTest {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "framework/game.h"
 #include "game/cave_screen.h"
 #include "game/title_screen.h"
+#include "tests/support/headless.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/sdl_session.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 
@@ -188,6 +195,96 @@ TEST_F(TitleScreenTest, DrawsEachPhaseWithItsPicture) {
     ASSERT_TRUE(step());
     ASSERT_GT(screen.title_timer, 0);
     check_title();
+}
+
+// The title as the game runs it: SDL started by Game, part by part, on the dummy video driver.
+Game::Config title_config() {
+    Game::Config config;
+    config.graphics = headless_config(512, 480);
+    return config;
+}
+
+bool title_ended(const Game& game) { return dynamic_cast<const CaveScreen*>(game.screen.get()) != nullptr; }
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// An audio driver that does not exist used to take every SDL part down with it (one SDL_Init
+// for all): the window still opened, but controllers never worked and nothing said why; then
+// each track blamed its good file. Now sound alone is off, said once, and the pad plays.
+TEST(TitleInGame, WithABogusAudioDriverAPadStillStartsTheGame) {
+    ScopedEnv audio_driver("SDL_AUDIODRIVER", "bogus");
+    ContentDir content;
+    content.write_wav("title.ogg");  // a good file, which the mixer would play
+    testing::internal::CaptureStderr();
+    Game game(title_config());
+    const bool started = game.start(new TitleScreen);
+    for (int i = 0; i < 3; ++i) game.step();
+    const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(started);
+    std::vector<std::string> about_sound;
+    for (const std::string& line : lines) {
+        if (line.rfind("Unable to load ", 0) != 0) about_sound.push_back(line);  // the pictures are missing
+    }
+    ASSERT_EQ(about_sound.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_EQ(about_sound[0].rfind("Sound is off, unable to open audio: ", 0), 0u) << about_sound[0];
+    EXPECT_NE(about_sound[0].find("bogus"), std::string::npos) << "SDL's reason names the driver";
+    EXPECT_FALSE(game.audio->music_playing());
+
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached());
+    ASSERT_TRUE(game.step());  // the pad's arrival opens it
+    ASSERT_TRUE(game.input.controllers.contains(pad.id()));
+    pad.set_button(SDL_CONTROLLER_BUTTON_B, true);
+    ASSERT_TRUE(game.step());
+    EXPECT_TRUE(title_ended(game));
+}
+
+// Every device event used to open every controller again and none was ever closed: each
+// unplug and replug leaked a handle, and an unplugged pad stayed open. Now the game holds one
+// handle per connected controller.
+TEST(TitleInGame, ControllersComingAndGoingKeepOneHandleEach) {
+    ContentDir content;
+    testing::internal::CaptureStderr();  // the pictures are missing
+    Game game(title_config());
+    ASSERT_TRUE(game.start(new TitleScreen));
+    VirtualPad stays;
+    ASSERT_TRUE(stays.attached());
+    ASSERT_TRUE(game.step());
+    std::vector<SDL_JoystickID> gone;
+    for (int i = 0; i < 100; ++i) {
+        {
+            VirtualPad pad;
+            ASSERT_TRUE(pad.attached());
+            ASSERT_TRUE(game.step());
+            ASSERT_EQ(game.input.controllers.size(), 2u) << "plug " << i;
+            gone.push_back(pad.id());
+        }
+        ASSERT_TRUE(game.step());
+        ASSERT_EQ(game.input.controllers.size(), 1u) << "unplug " << i;
+    }
+    VirtualPad last;
+    ASSERT_TRUE(game.step());
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(title_ended(game)) << "plugging and unplugging pressed nothing";
+
+    std::set<SDL_JoystickID> open;
+    for (const auto& [id, controller] : game.input.controllers) open.insert(id);
+    EXPECT_EQ(open, (std::set<SDL_JoystickID>{stays.id(), last.id()}));
+    for (SDL_JoystickID id : gone) EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "still open: " << id;
+
+    stays.set_button(SDL_CONTROLLER_BUTTON_START, true);
+    ASSERT_TRUE(game.step());
+    EXPECT_TRUE(title_ended(game)) << "the pad that stayed still works";
+
+    // One handle each: closing the game's leaves SDL with none (a leaked open would keep it).
+    game.input.close_controllers();
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(stays.id()), nullptr);
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(last.id()), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # No usable audio device (SDL_AUDIODRIVER names a driver that does not exist): the game plays
-# silently from the title into the cave and closes cleanly. Music it cannot play may be
-# reported, once per track; nothing else may appear.
+# silently from the title into the cave and closes cleanly. One line says that sound is off and
+# why; the tracks it then skips are not blamed, and nothing else may appear.
 # Arguments: build folder, source folder, game binary.
 set -euo pipefail
 BUILD=$1
@@ -19,8 +19,7 @@ game_wait_changed "$title"  # the cave replaced the title picture
 sleep 2
 game_close_cleanly
 
-if grep -Ev "^Couldn't load music content/(title|funky-cave-[0-4])\.ogg: " "$GAME_ERR"; then
+if grep -Ev "^Sound is off, unable to open audio: .*no-such-driver" "$GAME_ERR"; then
     fail "unexpected output without an audio device"
 fi
-repeated=$(sed 's/: .*//' "$GAME_ERR" | sort | uniq -d)
-[ -z "$repeated" ] || fail "reported more than once: $repeated"
+[ "$(wc -l <"$GAME_ERR")" -eq 1 ] || fail "expected exactly one line saying that sound is off"

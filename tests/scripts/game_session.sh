@@ -87,9 +87,14 @@ game_wait_stderr() {
 game_close() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it was asked to close"
     python3 "$SCRIPTS_DIR/xevents.py" close "$GAME_WINDOW"
+    game_wait_exit "of a close request"
+}
+
+# game_wait_exit <what it waits after>: until the game has ended; its status goes to $GAME_STATUS.
+game_wait_exit() {
     local deadline=$((SECONDS + GAME_WAIT_SECONDS))
     while kill -0 "$GAME_PID" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end within $GAME_WAIT_SECONDS s of a close request"
+        [ $SECONDS -lt $deadline ] || fail "the game did not end within $GAME_WAIT_SECONDS s $1"
         sleep 0.1
     done
     GAME_STATUS=0
