@@ -427,6 +427,20 @@ async function playOnPhone(page, url) {
     const heard = await page.evaluate(() => heardKeys.join(', '));
     const expected = 'keydown ArrowLeft, keyup ArrowLeft, keydown ArrowUp, keydown Space, keyup Space, keyup ArrowUp';
     check('a held direction slides and stays held while the other thumb taps A', heard === expected, heard);
+
+    // The corner button makes the whole page fullscreen, so the controls stay at hand; a second
+    // tap comes back.
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.tagName ?? '');
+    await fingers.tap('#fullscreen');
+    const entered = await poll('fullscreen', async () => (await fullscreen()) || null, 5000).catch(() => '');
+    const inFullscreen = await measure(page);
+    if (shots) writeFileSync(join(shots, 'phone-page-fullscreen.png'), await page.screenshot());
+    await fingers.tap('#fullscreen');
+    const left = await poll('the end of fullscreen', async () => ((await fullscreen()) ? null : 'left'), 5000)
+        .catch(() => '');
+    check('the fullscreen button toggles the page', entered === 'HTML' && left === 'left',
+        `entered: ${entered || 'no'}, left: ${left || 'no'}`);
+    checkControls(inFullscreen, 'fullscreen', 'beside');
 }
 
 function watch(page, name, problems) {
