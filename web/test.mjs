@@ -206,13 +206,18 @@ async function enterCave(page, title, start, what) {
 
     // A standing player in a quiet cave draws the same picture frame after frame, so any
     // change while a direction is held is the player's doing. Let the music fade settle first.
-    await frames(page, 30);
-    const still = await grab(page, 'cave-still');
-    await frames(page, 30);
-    const stillAgain = await grab(page, 'cave-still-again');
-    check('the cave stands still without input', changedPixels(still, stillAgain) === 0,
-        `${changedPixels(still, stillAgain)} pixels changed`);
-    return stillAgain;
+    return standsStill(page, 'cave-still', 30, 30, 'the cave stands still without input');
+}
+
+// Two pictures `apart` frames apart after `settle` frames: checks that they are the same and
+// returns the later one.
+async function standsStill(page, name, settle, apart, what) {
+    await frames(page, settle);
+    const first = await grab(page, name);
+    await frames(page, apart);
+    const later = await grab(page, `${name}-again`);
+    check(what, changedPixels(first, later) === 0, `${changedPixels(first, later)} pixels changed`);
+    return later;
 }
 
 const kControls = ['#pad', '#key-a', '#key-start', '#key-map', '#fullscreen'];
@@ -388,12 +393,7 @@ async function playOnPhone(page, url) {
         direction => fingers.put(1, arm(direction)), () => fingers.lift(1));
     check('holding the pad walks', moved !== null, moved || 'no direction changed the picture');
     // Lifting the finger stops the walk: two pictures a second apart are the same.
-    await frames(page, 10);
-    const stopped = await grab(page, 'stopped');
-    await frames(page, 60);
-    const stoppedLater = await grab(page, 'stopped-later');
-    check('lifting the finger stops the walk', changedPixels(stopped, stoppedLater) === 0,
-        `${changedPixels(stopped, stoppedLater)} pixels changed`);
+    const stoppedLater = await standsStill(page, 'stopped', 10, 60, 'lifting the finger stops the walk');
     if (shots) writeFileSync(join(shots, 'phone-page-upright-cave.png'), await page.screenshot());
 
     // Turned on its side: the page fits anew, the same picture whole, the controls beside it.
