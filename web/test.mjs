@@ -183,14 +183,17 @@ function check(name, ok, detail) {
 // the cave then stands still. Returns the standing picture, or null when the cave never came.
 async function enterCave(page, title, start, what) {
     const audioState = () => page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.state ?? 'none');
+    // Headless Chromium may let the sound start before any gesture: stop it, as a phone's
+    // browser would hold it, so that only the gesture can bring it back.
+    await page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.suspend());
     const before = await audioState();
     await start();
     const after = await poll('the sound to come on', async () => {
         const state = await audioState();
         return state === 'running' ? state : null;
     }, 10000).catch(() => audioState());
-    // Headless Chromium may already allow sound before the gesture; what counts is that it plays after.
-    check(`the sound is on after the first ${what}`, after === 'running', `${before} -> ${after}`);
+    check(`the sound is on after the first ${what}`, before === 'suspended' && after === 'running',
+        `${before} -> ${after}`);
 
     let cave;
     try {
