@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium and checks what a player would see:
 // the title is drawn, a key reaches the cave, the arrow keys move the player, the console
-// stays free of errors and the sound comes on with the first key.
+// stays free of errors and the sound comes on with the first key. Then the same on an
+// emulated phone, upright and turned: the screen fits whole and the touch controls play.
 //
 //   node test.mjs SITE_DIR [SCREENSHOT_DIR]
 //
@@ -62,7 +63,7 @@ async function poll(what, check, timeoutMs) {
 // scaled pixel of a screenshot: WebGL canvases cannot be read back after presenting.
 async function grab(page, name) {
     const png = await page.locator('#canvas').screenshot();
-    if (shots) writeFileSync(join(shots, `${name}.png`), png);
+    if (shots) writeFileSync(join(shots, `${scope.shot}${name}.png`), png);
     const base64 = await page.evaluate(async ([data, width, height]) => {
         const bytes = Uint8Array.from(atob(data), c => c.charCodeAt(0));
         const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
@@ -112,6 +113,46 @@ function inkPixels(picture, firstRow, lastRow) {
     return light.filter(l => l > median + 3 * 80).length;
 }
 
+// Waits for the title with its prompt and checks it; null when it never came.
+async function titleScreen(page, name) {
+    let title;
+    try {
+        title = await poll('the title screen', async () => {
+            const picture = await grab(page, name);
+            return litPixels(picture, kPromptRows[0], kPromptRows[1]) > 0 ? picture : null;
+        }, 60000);
+    } catch (error) {
+        check('the title screen is drawn', false, error.message);
+        return null;
+    }
+    check('the title screen is drawn', true,
+        `${litPixels(title, kPromptRows[0], kPromptRows[1])} lit pixels on the prompt line`);
+    check('the prompt is written on the title', inkPixels(title, kPromptRows[0], kPromptRows[1]) > 0,
+        `${inkPixels(title, kPromptRows[0], kPromptRows[1])} pixels of text`);
+    return title;
+}
+
+// Holds each direction in turn (one may be blocked by rock) until the picture changes from
+// `still`; returns what moved, or null.
+async function walk(page, still, directions, hold, release) {
+    for (const direction of directions) {
+        await hold(direction);
+        let moved;
+        try {
+            moved = await poll(`the player to walk (${direction})`, async () => {
+                const picture = await grab(page, `walk-${direction}`);
+                const changed = changedPixels(picture, still);
+                return changed > 0 ? `${direction}: ${changed} pixels changed` : null;
+            }, 3000);
+        } catch {
+            moved = null;
+        }
+        await release(direction);
+        if (moved) return moved;
+    }
+    return null;
+}
+
 function changedPixels(a, b) {
     let changed = 0;
     for (let i = 0; i < a.length; i += 3) {
@@ -129,44 +170,30 @@ function frames(page, count) {
 }
 
 const results = [];
+// The case being played names every check and screenshot.
+const kDesktop = { check: '', shot: '' };
+const kPhone = { check: 'phone: ', shot: 'phone-' };
+let scope = kDesktop;
 function check(name, ok, detail) {
-    results.push({ name, ok });
-    console.log(`${ok ? 'ok' : 'not ok'} - ${name}${detail ? ` (${detail})` : ''}`);
+    results.push({ name: scope.check + name, ok });
+    console.log(`${ok ? 'ok' : 'not ok'} - ${scope.check}${name}${detail ? ` (${detail})` : ''}`);
 }
 
-async function play(page, url, problems) {
-    await page.goto(url);
-
-    // The page scales by a whole factor: 1100 x 1100 leaves room for twice the screen.
-    const box = await page.locator('#canvas').boundingBox();
-    check('the canvas is scaled by a whole factor', box.width === 2 * kWidth && box.height === 2 * kHeight,
-        `${box.width} x ${box.height}`);
-
-    let title;
-    try {
-        title = await poll('the title screen', async () => {
-            const picture = await grab(page, 'title');
-            return litPixels(picture, kPromptRows[0], kPromptRows[1]) > 0 ? picture : null;
-        }, 60000);
-    } catch (error) {
-        check('the title screen is drawn', false, error.message);
-        return;
-    }
-    check('the title screen is drawn', true,
-        `${litPixels(title, kPromptRows[0], kPromptRows[1])} lit pixels on the prompt line`);
-    check('the prompt is written on the title', inkPixels(title, kPromptRows[0], kPromptRows[1]) > 0,
-        `${inkPixels(title, kPromptRows[0], kPromptRows[1])} pixels of text`);
+// Sends `start`, then checks that the sound comes on and the cave replaces `title`, and that
+// the cave then stands still. Returns the standing picture, or null when the cave never came.
+async function enterCave(page, title, start, what) {
     const audioState = () => page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.state ?? 'none');
+    // Headless Chromium may let the sound start before any gesture: stop it, as a phone's
+    // browser would hold it, so that only the gesture can bring it back.
+    await page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.suspend());
     const before = await audioState();
-
-    // Return is Start: it leaves the title phase and the story pages alike.
-    await page.keyboard.press('Enter');
+    await start();
     const after = await poll('the sound to come on', async () => {
         const state = await audioState();
         return state === 'running' ? state : null;
     }, 10000).catch(() => audioState());
-    // Headless Chromium may already allow sound before the gesture; what counts is that it plays after.
-    check('the sound is on after the first key', after === 'running', `${before} -> ${after}`);
+    check(`the sound is on after the first ${what}`, before === 'suspended' && after === 'running',
+        `${before} -> ${after}`);
 
     let cave;
     try {
@@ -175,36 +202,48 @@ async function play(page, url, problems) {
             return changedPixels(picture, title) > 0 ? picture : null;
         }, 20000);
     } catch (error) {
-        check('a key press reaches the cave', false, error.message);
-        return;
+        check(`a ${what} reaches the cave`, false, error.message);
+        return null;
     }
-    check('a key press reaches the cave', true, `${changedPixels(cave, title)} pixels changed`);
+    check(`a ${what} reaches the cave`, true, `${changedPixels(cave, title)} pixels changed`);
 
     // A standing player in a quiet cave draws the same picture frame after frame, so any
-    // change while an arrow is held is the player's doing. Let the music fade settle first.
-    await frames(page, 30);
-    const still = await grab(page, 'cave-still');
-    await frames(page, 30);
-    const stillAgain = await grab(page, 'cave-still-again');
-    check('the cave stands still without input', changedPixels(still, stillAgain) === 0,
-        `${changedPixels(still, stillAgain)} pixels changed`);
+    // change while a direction is held is the player's doing. Let the music fade settle first.
+    return standsStill(page, 'cave-still', 30, 30, 'the cave stands still without input');
+}
 
-    // One direction may be blocked by rock, so try each until one moves the player.
-    let moved = null;
-    for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
-        await page.keyboard.down(key);
-        try {
-            moved = await poll(`the player to walk (${key})`, async () => {
-                const picture = await grab(page, `walk-${key}`);
-                const changed = changedPixels(picture, stillAgain);
-                return changed > 0 ? `${key}: ${changed} pixels changed` : null;
-            }, 3000);
-        } catch {
-            moved = null;
-        }
-        await page.keyboard.up(key);
-        if (moved) break;
-    }
+// Two pictures `apart` frames apart after `settle` frames: checks that they are the same and
+// returns the later one.
+async function standsStill(page, name, settle, apart, what) {
+    await frames(page, settle);
+    const first = await grab(page, name);
+    await frames(page, apart);
+    const later = await grab(page, `${name}-again`);
+    check(what, changedPixels(first, later) === 0, `${changedPixels(first, later)} pixels changed`);
+    return later;
+}
+
+const kControls = ['#pad', '#key-a', '#key-start', '#key-map', '#fullscreen'];
+
+async function play(page, url) {
+    await page.goto(url);
+
+    // The page scales by a whole factor: 1100 x 1100 leaves room for twice the screen.
+    const box = await page.locator('#canvas').boundingBox();
+    check('the canvas is scaled by a whole factor', box.width === 2 * kWidth && box.height === 2 * kHeight,
+        `${box.width} x ${box.height}`);
+    const shown = [];
+    for (const control of kControls) if (await page.locator(control).isVisible()) shown.push(control);
+    check('no touch controls with a mouse', shown.length === 0, shown.join(' '));
+
+    const title = await titleScreen(page, 'title');
+    if (!title) return;
+    // Return is Start: it leaves the title phase and the story pages alike.
+    const stillAgain = await enterCave(page, title, () => page.keyboard.press('Enter'), 'key');
+    if (!stillAgain) return;
+
+    const moved = await walk(page, stillAgain, ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'],
+        key => page.keyboard.down(key), key => page.keyboard.up(key));
     check('the arrow keys move the player', moved !== null, moved || 'no arrow changed the picture');
 
     // F goes through the browser's fullscreen API, and a second F comes back. The browser
@@ -235,7 +274,186 @@ async function play(page, url, problems) {
     check('the picture comes back after fullscreen',
         back.width === 2 * kWidth && back.height === 2 * kHeight && difference === 0,
         `${back.width} x ${back.height}, ${difference} pixels differ`);
-    void problems;
+}
+
+// Fingers on the emulated touch screen, through the browser's own input pipeline, so the page
+// gets trusted touch and pointer events. Several fingers may be down at once.
+function touchScreen(page, cdp) {
+    const down = new Map();
+    const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const centre = async selector => {
+        const b = await page.locator(selector).boundingBox();
+        return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+    };
+    const fingers = {
+        async put(id, selector) {
+            down.set(id, { id, ...(await centre(selector)) });
+            await send('touchStart', [...down.values()]);
+        },
+        async slide(id, selector) {
+            down.set(id, { id, ...(await centre(selector)) });
+            await send('touchMove', [...down.values()]);
+        },
+        async lift(id) {
+            const point = down.get(id);
+            down.delete(id);
+            await send('touchEnd', [point]);
+        },
+        // A tap lasts a few frames, as a finger's does.
+        async tap(selector) {
+            await fingers.put(9, selector);
+            await frames(page, 5);
+            await fingers.lift(9);
+        },
+    };
+    return fingers;
+}
+
+// Where the screen and the controls are, in CSS pixels, with the page's device pixel ratio.
+async function measure(page) {
+    const boxes = {};
+    for (const control of ['#canvas', ...kControls]) {
+        boxes[control] = (await page.locator(control).isVisible()) ? await page.locator(control).boundingBox() : null;
+    }
+    const sizes = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const style = getComputedStyle(canvas);
+        return {
+            width: innerWidth, height: innerHeight, ratio: devicePixelRatio,
+            cssWidth: parseFloat(style.width), cssHeight: parseFloat(style.height),
+            bufferWidth: canvas.width, bufferHeight: canvas.height,
+        };
+    });
+    return { boxes, ...sizes };
+}
+
+function inside(box, width, height) {
+    const e = 0.01;
+    return box.x >= -e && box.y >= -e && box.x + box.width <= width + e && box.y + box.height <= height + e;
+}
+
+function overlap(a, b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The whole screen is inside the page at a whole number of device pixels per game pixel, and
+// the game draws it whole (its drawing buffer holds the screen at a whole factor, not a crop).
+function checkFit(m, how) {
+    const canvas = m.boxes['#canvas'];
+    const factor = canvas.width * m.ratio / kWidth;
+    const whole = Math.round(factor);
+    const sizes = `${canvas.width} x ${canvas.height} CSS pixels (${m.cssWidth} x ${m.cssHeight} styled) at ` +
+        `${m.ratio} device pixels each, in ${m.width} x ${m.height}, buffer ${m.bufferWidth} x ${m.bufferHeight}`;
+    check(`${how}: the whole screen is inside the page`, inside(canvas, m.width, m.height), sizes);
+    check(`${how}: the screen is scaled by whole device pixels`,
+        whole >= 1 && Math.abs(factor - whole) < 0.01 && Math.abs(canvas.height * m.ratio / kHeight - whole) < 0.01 &&
+        Math.abs(m.cssWidth - canvas.width) < 0.01 && Math.abs(m.cssHeight - canvas.height) < 0.01,
+        `${factor.toFixed(3)} device pixels per game pixel`);
+    check(`${how}: the game draws the screen whole`,
+        m.bufferWidth % kWidth === 0 && m.bufferWidth / kWidth === m.bufferHeight / kHeight,
+        `buffer ${m.bufferWidth} x ${m.bufferHeight}`);
+}
+
+// The controls are shown, thumb-sized, inside the page and off the screen, on the side `where`
+// says: 'below' it or 'beside' it (the pad on the left, the buttons on the right).
+function checkControls(m, how, where) {
+    const canvas = m.boxes['#canvas'];
+    const problems = [];
+    for (const control of kControls) {
+        const b = m.boxes[control];
+        if (!b) {
+            problems.push(`${control} hidden`);
+            continue;
+        }
+        if (Math.min(b.width, b.height) < 44) problems.push(`${control} is ${b.width} x ${b.height}`);
+        if (!inside(b, m.width, m.height)) problems.push(`${control} leaves the page`);
+        if (overlap(b, canvas)) problems.push(`${control} covers the screen`);
+        const placed = where === 'below' ? b.y >= canvas.y + canvas.height
+            : control === '#pad' ? b.x + b.width <= canvas.x : b.x >= canvas.x + canvas.width;
+        if (!placed) problems.push(`${control} is not ${where} the screen`);
+    }
+    check(`${how}: the touch controls are shown ${where} the screen`, problems.length === 0, problems.join(', '));
+}
+
+async function playOnPhone(page, url) {
+    await page.goto(url);
+    const cdp = await page.context().newCDPSession(page);
+    const fingers = touchScreen(page, cdp);
+
+    const upright = await measure(page);
+    checkFit(upright, 'upright');
+    checkControls(upright, 'upright', 'below');
+    if (shots) writeFileSync(join(shots, 'phone-page-upright.png'), await page.screenshot());
+
+    // The prompt sits on the screen's last rows: a cropped screen would not show it.
+    const title = await titleScreen(page, 'title');
+    if (!title) return;
+    const still = await enterCave(page, title, () => fingers.tap('#key-start'), 'tap on Start');
+    if (!still) return;
+
+    const arm = direction => `#pad [data-dir="${direction}"]`;
+    const moved = await walk(page, still, ['left', 'right', 'up', 'down'],
+        direction => fingers.put(1, arm(direction)), () => fingers.lift(1));
+    check('holding the pad walks', moved !== null, moved || 'no direction changed the picture');
+    // Lifting the finger stops the walk: two pictures a second apart are the same.
+    const stoppedLater = await standsStill(page, 'stopped', 10, 60, 'lifting the finger stops the walk');
+    if (shots) writeFileSync(join(shots, 'phone-page-upright-cave.png'), await page.screenshot());
+
+    // Turned on its side: the page fits anew, the same picture whole, the controls beside it.
+    await page.setViewportSize({ width: 844, height: 390 });
+    const turned = await poll('the page to fit the turned phone', async () => {
+        const m = await measure(page);
+        return m.width === 844 && m.boxes['#canvas'].y + m.boxes['#canvas'].height <= 390 ? m : null;
+    }, 5000).catch(() => measure(page));
+    checkFit(turned, 'turned');
+    checkControls(turned, 'turned', 'beside');
+    await frames(page, 5);
+    const sideways = await grab(page, 'turned');
+    check('turned: the same picture is shown', changedPixels(sideways, stoppedLater) === 0,
+        `${changedPixels(sideways, stoppedLater)} pixels differ`);
+    if (shots) writeFileSync(join(shots, 'phone-page-turned.png'), await page.screenshot());
+
+    // The keys the game hears: one thumb holds a direction and slides to another without
+    // lifting while the other thumb taps A; each key goes down and up exactly once.
+    await page.evaluate(() => {
+        globalThis.heardKeys = [];
+        for (const type of ['keydown', 'keyup']) addEventListener(type, e => heardKeys.push(`${type} ${e.code}`));
+    });
+    await fingers.put(1, arm('left'));
+    await frames(page, 3);
+    await fingers.slide(1, arm('up'));
+    await fingers.put(2, '#key-a');
+    await frames(page, 3);
+    await fingers.lift(2);
+    await frames(page, 3);
+    await fingers.lift(1);
+    const heard = await page.evaluate(() => heardKeys.join(', '));
+    const expected = 'keydown ArrowLeft, keyup ArrowLeft, keydown ArrowUp, keydown Space, keyup Space, keyup ArrowUp';
+    check('a held direction slides and stays held while the other thumb taps A', heard === expected, heard);
+
+    // The corner button makes the whole page fullscreen, so the controls stay at hand; a second
+    // tap comes back.
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.tagName ?? '');
+    await fingers.tap('#fullscreen');
+    const entered = await poll('fullscreen', async () => (await fullscreen()) || null, 5000).catch(() => '');
+    const inFullscreen = await measure(page);
+    if (shots) writeFileSync(join(shots, 'phone-page-fullscreen.png'), await page.screenshot());
+    await fingers.tap('#fullscreen');
+    const left = await poll('the end of fullscreen', async () => ((await fullscreen()) ? null : 'left'), 5000)
+        .catch(() => '');
+    check('the fullscreen button toggles the page', entered === 'HTML' && left === 'left',
+        `entered: ${entered || 'no'}, left: ${left || 'no'}`);
+    checkControls(inFullscreen, 'fullscreen', 'beside');
+}
+
+function watch(page, name, problems) {
+    page.on('console', message => {
+        if (message.type() === 'error') problems.push(`${name} console: ${message.text()} ${message.location().url || ''}`.trim());
+    });
+    page.on('pageerror', error => problems.push(`${name} page error: ${error.message}`));
+    page.on('response', response => {
+        if (response.status() >= 400) problems.push(`${name} HTTP ${response.status()}: ${response.url()}`);
+    });
 }
 
 async function main() {
@@ -256,15 +474,20 @@ async function main() {
     const problems = [];
     try {
         const page = await browser.newPage({ viewport: { width: 1100, height: 1100 } });
-        page.on('console', message => {
-            if (message.type() === 'error') problems.push(`console: ${message.text()} ${message.location().url || ''}`.trim());
-        });
-        page.on('pageerror', error => problems.push(`page error: ${error.message}`));
-        page.on('response', response => {
-            if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
-        });
-        await play(page, url, problems);
+        watch(page, 'desktop', problems);
+        await play(page, url);
         if (shots) writeFileSync(join(shots, 'page.png'), await page.screenshot());
+        await page.close();
+
+        scope = kPhone;
+        const phone = await browser.newContext({
+            viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+        });
+        const phonePage = await phone.newPage();
+        watch(phonePage, 'phone', problems);
+        await playOnPhone(phonePage, url);
+        await phone.close();
+        scope = kDesktop;
     } finally {
         await browser.close();
         server.close();

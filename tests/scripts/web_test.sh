@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build, played in headless Chromium: builds the web folder from the desktop
 # build's generated content, serves it on 127.0.0.1 and checks the title, the cave, walking,
-# the sound and the console (web/test.mjs).
+# the sound and the console, on a desktop and on an emulated phone with touch (web/test.mjs).
 #   web_test.sh BUILD_DIR SOURCE_DIR GROTMERE_BINARY
 set -euo pipefail
 
