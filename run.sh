@@ -10,7 +10,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev libogg-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
-    g++-mingw-w64-x86-64
+    g++-mingw-w64-x86-64 icoutils zip unzip nsis wine wine64 liblnk-utils
     desktop-file-utils appstream dpkg-dev file python3 time
 )
 
@@ -38,14 +38,14 @@ build() {
 # The second configuration: the same suite with address and undefined-behaviour sanitizers
 # and leak checking. The suppressions name only system libraries (dbus, X, GL drivers) that
 # keep allocations alive until exit; a leak through the game's code is never suppressed.
-# The install and browser tests are left out: they check packaging and the Emscripten build,
-# which the sanitizers do not change.
+# The install, browser and Windows tests are left out: they check packaging and the
+# Emscripten and mingw-w64 builds, which the sanitizers do not change.
 sanitized_tests() {
     build build-asan -DGROTMERE_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -E "^script\.(install|web)_test$"
+        ctest --test-dir build-asan --output-on-failure -E "^script\.(install|web|windows)_test$"
 }
 
 case "${1:-}" in

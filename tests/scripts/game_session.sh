@@ -115,6 +115,29 @@ game_wait_drawn() {
     fail "nothing but black on screen after $GAME_WAIT_SECONDS s"
 }
 
+# game_shot <png>: the window's picture, as a file.
+game_shot() {
+    import -silent -window "$GAME_WINDOW" "$1" 2>/dev/null
+}
+
+# Whether a picture shows the title: not all black, and bright letters in the row of
+# "Press any key" (x 204 to 307, y 448 to 463 of the 512 x 480 screen, drawn 1:1).
+picture_is_title() {
+    [ "$(convert "$1" -format '%[fx:mean>0]' info: 2>/dev/null)" = 1 ] &&
+        [ "$(convert "$1" -crop 104x16+204+448 +repage -colorspace Gray -format '%[fx:maxima>0.8]' info: 2>/dev/null)" = 1 ]
+}
+
+# game_wait_title [png]: until the window shows the title; the last picture is kept in png.
+game_wait_title() {
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS)) shot=${1:-$GAME_TMP/title.png}
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before drawing its title"
+        game_shot "$shot" && picture_is_title "$shot" && return 0
+        sleep 0.2
+    done
+    fail "no title picture (with its bright prompt) within $GAME_WAIT_SECONDS s"
+}
+
 # A checksum of the window's picture.
 game_screenshot_sum() {
     import -silent -window "$GAME_WINDOW" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
