@@ -149,7 +149,7 @@ install_dir=$(find "$install_dir" -path '*/AppData/Local/Programs/Grotmere' -typ
     fail "the installer put no game under AppData/Local/Programs/Grotmere"
 shortcut=$(find "$(winepath -u 'C:\users')" -name Grotmere.lnk -path '*/Start Menu/Programs/*' | head -n 1)
 [ -n "$shortcut" ] || fail "the installer made no Start-menu shortcut"
-reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Grotmere' /v UninstallString 2>/dev/null |
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Grotmere' /v UninstallString 2>/dev/null |
     grep -q 'uninstall.exe' || fail "no uninstaller listed in Apps"
 # The shortcut's target and working folder, as Explorer would use them.
 target=$(lnkinfo "$shortcut" | sed -n 's/^\s*Local path\s*:\s*//p' | tr -d '\r')
@@ -169,7 +169,7 @@ while [ -e "$install_dir" ] || [ -e "$shortcut" ]; do
     sleep 0.2
 done
 wineserver -w
-! reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Grotmere' >/dev/null 2>&1 ||
+! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Grotmere' >/dev/null 2>&1 ||
     fail "the uninstaller is still listed in Apps"
 echo "4. installed, started through the shortcut's target and folder, closed, uninstalled"
 
