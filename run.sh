@@ -14,18 +14,9 @@ PACKAGES=(
     desktop-file-utils appstream dpkg-dev file python3 time
 )
 
-install_missing() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-}
+# install_missing, shared with the cross builds.
+LOG_PREFIX=run.sh
+source cross/common.sh
 
 # build <folder> [cmake options...]
 build() {
@@ -50,13 +41,13 @@ sanitized_tests() {
 
 case "${1:-}" in
     play)
-        install_missing
+        install_missing "${PACKAGES[@]}"
         build build
         cd build
         exec ./grotmere
         ;;
     test)
-        install_missing
+        install_missing "${PACKAGES[@]}"
         build build
         ctest --test-dir build --output-on-failure
         sanitized_tests

@@ -44,26 +44,30 @@ game_cleanup() {
 GAME_TMP=$(mktemp -d)
 trap game_cleanup EXIT
 
-# game_start <working folder>: the game's stderr goes to $GAME_ERR.
+# game_start <working folder> [command...]: the game ($BINARY unless a command is given, such
+# as wine and a .exe); its stderr goes to $GAME_ERR.
 game_start() {
     GAME_ERR=$GAME_TMP/stderr.txt
     : >"$GAME_ERR"
-    local binary
-    binary=$(readlink -f "$BINARY")
-    (cd "$1" && exec "$binary") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
+    local dir=$1
+    shift
+    [ $# -gt 0 ] || set -- "$(readlink -f "$BINARY")"
+    (cd "$dir" && exec "$@") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
     GAME_PID=$!
 }
 
-# Waits until the game's window is mapped; fails if the game dies first.
+# game_window [title]: waits until the game's window is mapped (found by its process, or by
+# its exact title where X is told another process, as under Wine); fails if the game dies first.
 game_window() {
-    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS)) search=(--pid "$GAME_PID")
+    [ $# -gt 0 ] && search=(--name "^$1\$")
     while [ $SECONDS -lt $deadline ]; do
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing its window"
-        GAME_WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) || true
+        GAME_WINDOW=$(xdotool search --onlyvisible "${search[@]}" 2>/dev/null | head -n 1) || true
         [ -n "$GAME_WINDOW" ] && return 0
         sleep 0.1
     done
-    fail "no window within $GAME_WAIT_SECONDS s"
+    fail "no window ${1:+titled $1 }within $GAME_WAIT_SECONDS s"
 }
 
 # game_key <keysym>...: focus the window and type the keys.
@@ -87,9 +91,14 @@ game_wait_stderr() {
 game_close() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it was asked to close"
     python3 "$SCRIPTS_DIR/xevents.py" close "$GAME_WINDOW"
+    game_wait_end "a close request"
+}
+
+# game_wait_end <after what>: until the game has ended; its status goes to $GAME_STATUS.
+game_wait_end() {
     local deadline=$((SECONDS + GAME_WAIT_SECONDS))
     while kill -0 "$GAME_PID" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end within $GAME_WAIT_SECONDS s of a close request"
+        [ $SECONDS -lt $deadline ] || fail "the game did not end within $GAME_WAIT_SECONDS s of $1"
         sleep 0.1
     done
     GAME_STATUS=0

@@ -78,29 +78,6 @@ echo "preparing a Wine prefix"
 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix"
 wineserver -w
 
-# wine_start <working folder> <program> [arguments]: the game, with Wine's noise kept apart.
-wine_start() {
-    GAME_ERR=$GAME_TMP/stderr.txt
-    : >"$GAME_ERR"
-    local dir=$1
-    shift
-    (cd "$dir" && exec wine "$@") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
-    GAME_PID=$!
-}
-
-# The pid Wine runs under is not the one X is told about: find the window by its title.
-wine_window() {
-    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
-    GAME_WINDOW=
-    while [ $SECONDS -lt $deadline ]; do
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing its window"
-        GAME_WINDOW=$(xdotool search --onlyvisible --name '^Grotmere$' 2>/dev/null | head -n 1) || true
-        [ -n "$GAME_WINDOW" ] && return 0
-        sleep 0.2
-    done
-    fail "no window titled Grotmere within $GAME_WAIT_SECONDS s"
-}
-
 # Until two pictures a short while apart are the same (the fade into the cave is over).
 wait_still() {
     local deadline=$((SECONDS + 20)) last now
@@ -115,8 +92,8 @@ wait_still() {
 
 # --- 1. The unpacked game from another working folder
 mkdir "$GAME_TMP/elsewhere"
-wine_start "$GAME_TMP/elsewhere" "$GAME_DIR/grotmere.exe"
-wine_window
+game_start "$GAME_TMP/elsewhere" wine "$GAME_DIR/grotmere.exe"
+game_window Grotmere
 geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "512x480" ] || fail "the window is $geometry, not 512x480"
 game_wait_title "$SHOTS/1-title.png"
@@ -156,8 +133,8 @@ target=$(lnkinfo "$shortcut" | sed -n 's/^\s*Local path\s*:\s*//p' | tr -d '\r')
 workdir=$(lnkinfo "$shortcut" | sed -n 's/^\s*Working directory\s*:\s*//p' | tr -d '\r')
 [ "$(winepath -u "$target")" = "$install_dir/grotmere.exe" ] || fail "the shortcut points at '$target'"
 [ "$(winepath -u "$workdir")" = "$install_dir" ] || fail "the shortcut's working folder is '$workdir'"
-wine_start "$(winepath -u "$workdir")" "$(winepath -u "$target")"
-wine_window
+game_start "$(winepath -u "$workdir")" wine "$(winepath -u "$target")"
+game_window Grotmere
 game_wait_title "$SHOTS/4-installed.png"
 game_close
 [ "$GAME_STATUS" -eq 0 ] || fail "the installed game's exit status was $GAME_STATUS"
@@ -174,25 +151,10 @@ wineserver -w
 echo "4. installed, started through the shortcut's target and folder, closed, uninstalled"
 
 # --- A fatal start-up line reaches a player who has no console
-SDL_VIDEODRIVER=nonexistent wine_start "$GAME_TMP/elsewhere" "$GAME_DIR/grotmere.exe"
-deadline=$((SECONDS + GAME_WAIT_SECONDS))
-box=
-while [ -z "$box" ]; do
-    [ $SECONDS -lt $deadline ] || fail "no message box titled Grotmere"
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended without a message box"
-    box=$(xdotool search --onlyvisible --name '^Grotmere$' 2>/dev/null | head -n 1) || true
-    sleep 0.2
-done
-GAME_WINDOW=$box
+SDL_VIDEODRIVER=nonexistent game_start "$GAME_TMP/elsewhere" wine "$GAME_DIR/grotmere.exe"
+game_window Grotmere
 game_shot "$SHOTS/5-fatal.png"
 game_key Return
-deadline=$((SECONDS + GAME_WAIT_SECONDS))
-while kill -0 "$GAME_PID" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "the game did not end after its message box was dismissed"
-    sleep 0.2
-done
-status=0
-wait "$GAME_PID" || status=$?
-GAME_PID=
-[ $status -eq 1 ] || fail "exit status $status after a fatal start-up line"
+game_wait_end "dismissing the message box"
+[ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS after a fatal start-up line"
 echo "5. a fatal start-up line showed in a message box and the game ended with status 1"
