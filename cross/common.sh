@@ -111,6 +111,8 @@ fetch_source() {
 build_library() {
     local name="$1" source="$2"
     shift 2
+    # A run that stopped half-way keeps the libraries it finished.
+    [ -f "$PREFIX/.built-$name" ] && return 0
     log "building $name for $TARGET_NAME"
     local build="$CACHE_DIR/build/$name"
     rm -rf "$build" && mkdir -p "$build"
@@ -119,6 +121,7 @@ build_library() {
         -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || { cat "$build.log" >&2; return 1; }
     cmake --build "$build" -j"$JOBS" >>"$build.log" 2>&1 || { tail -n 60 "$build.log" >&2; return 1; }
     cmake --install "$build" >>"$build.log" 2>&1 || { tail -n 60 "$build.log" >&2; return 1; }
+    touch "$PREFIX/.built-$name"
 }
 
 # The SDL_image and SDL_mixer options both cross builds share: PNG through the bundled stb
@@ -140,7 +143,6 @@ build_sdl_family() {
     PREFIX="$CACHE_DIR/sdl-$SDL_VERSION-image-$IMAGE_VERSION-mixer-$MIXER_VERSION-$1"
     [ -f "$PREFIX/.complete" ] && return 0
 
-    rm -rf "$PREFIX"
     local started=$SECONDS
     build_library SDL2 "$(fetch_source libsdl2 "$SDL_VERSION")" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
