@@ -47,12 +47,14 @@ build_game() {
         exit 1
     fi
     BUILD="$OUT_DIR/build"
+    CCACHE="$(command -v ccache || true)"
     make_icon
     log "building the game"
     cmake -S "$SOURCE_DIR/windows" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release -DGROTMERE_SOURCE_DIR="$SOURCE_DIR" \
         -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-        -DGROTMERE_ICON="$BUILD/grotmere.ico" >/dev/null
+        -DGROTMERE_ICON="$BUILD/grotmere.ico" \
+        ${CCACHE:+-DCMAKE_CXX_COMPILER_LAUNCHER="$CCACHE"} >/dev/null
     cmake --build "$BUILD" -j"$JOBS"
     VERSION="$(cat "$BUILD/version.txt")"
 }

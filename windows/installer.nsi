@@ -23,6 +23,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "Grotmere installer"
 VIAddVersionKey "CompanyName" "Grotmere developers"
+VIAddVersionKey "LegalCopyright" "Copyright Grotmere developers"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"

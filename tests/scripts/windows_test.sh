@@ -57,7 +57,9 @@ done
 extra=$(cd "$GAME_TMP/unzipped" && find . -name '*.dll')
 [ -z "$extra" ] || fail "DLLs beside the game: $extra"
 # Every DLL the .exe needs is one Windows has: the C and C++ run-times and SDL are inside.
-imports=$(x86_64-w64-mingw32-objdump -p "$GAME_DIR/grotmere.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+# (Whole outputs in variables: grep -q on a pipe would stop the writer half-way.)
+headers=$(x86_64-w64-mingw32-objdump -p "$GAME_DIR/grotmere.exe")
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 for dll in $imports; do
     case $dll in
         kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | shell32.dll | ole32.dll | oleaut32.dll | \
@@ -67,12 +69,13 @@ for dll in $imports; do
 done
 # The seed comes from the CryptoAPI, as on Windows it must.
 for call in CryptAcquireContextA CryptGenRandom CryptReleaseContext; do
-    x86_64-w64-mingw32-objdump -p "$GAME_DIR/grotmere.exe" | grep -q "\b$call\b" || fail "grotmere.exe does not import $call"
+    grep -q "\b$call\b" <<<"$headers" || fail "grotmere.exe does not import $call"
 done
 # The icon and the version information are resources of the .exe.
-wrestool -l "$GAME_DIR/grotmere.exe" | grep -q 'type=14' || fail "grotmere.exe carries no icon group"
-strings -el "$GAME_DIR/grotmere.exe" | grep -qx "$VERSION" || fail "grotmere.exe carries no version $VERSION"
-strings -el "$GAME_DIR/grotmere.exe" | grep -qx "Grotmere" || fail "grotmere.exe names no product"
+wrestool -l "$GAME_DIR/grotmere.exe" | grep -c 'type=14' >/dev/null || fail "grotmere.exe carries no icon group"
+texts=$(strings -el "$GAME_DIR/grotmere.exe")
+grep -qx "$VERSION" <<<"$texts" || fail "grotmere.exe carries no version $VERSION"
+grep -qx "Grotmere" <<<"$texts" || fail "grotmere.exe names no product"
 
 echo "preparing a Wine prefix"
 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix"
