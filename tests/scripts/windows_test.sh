@@ -111,6 +111,8 @@ game_shot "$SHOTS/2-cave.png"
 cave=$(game_screenshot_sum)
 xdotool keydown Right
 game_wait_changed "$cave"
+# The first change may be the explorer turning; held on, the key walks on.
+game_wait_changed "$(game_screenshot_sum)"
 xdotool keyup Right
 game_shot "$SHOTS/3-walked.png"
 echo "2. Return reached the cave; holding Right changed the picture"
