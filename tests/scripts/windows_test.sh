@@ -6,9 +6,10 @@
 #   3. a close request ends the game with status 0;
 #   4. the installer installs silently for the user, the installed game starts as its Start-menu
 #      shortcut starts it and closes cleanly, and the uninstaller leaves nothing behind;
-# and the random source is Windows' CryptoAPI, a fatal start-up line shows in a message box.
+# and the .exe brings its own libraries, icon and version and takes its seed from the
+# CryptoAPI; a fatal start-up line shows in a message box.
 # Screenshots of each step go to <build>/windows/shots/.
-# Arguments: build folder, source folder, game binary (only its content/ is used).
+# Arguments: build folder (its content/ and icons/ are packed), source folder, game binary.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
@@ -17,7 +18,7 @@ BINARY=$3
 LOG_PREFIX=windows_test
 source "$SOURCE/cross/common.sh"
 if [ -z "${GROTMERE_IN_XVFB:-}" ]; then
-    install_missing wine wine64 unzip liblnk-utils xvfb xauth xdotool imagemagick python3
+    install_missing wine wine64 unzip liblnk-utils icoutils binutils xvfb xauth xdotool imagemagick x11-utils python3
     "$SOURCE/windows/build.sh" "$BUILD/content" "$BUILD/windows"
 fi
 source "$SOURCE/tests/scripts/game_session.sh"
@@ -100,7 +101,23 @@ game_window Grotmere
 geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "512x480" ] || fail "the window is $geometry, not 512x480"
 game_wait_title "$SHOTS/1-title.png"
-echo "1. title drawn in a 512x480 window"
+# The window's icon (SDL takes the .exe's first icon) is the content tool's, pixel for pixel.
+xprop -id "$GAME_WINDOW" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON >"$GAME_TMP/icon.txt"
+convert "$BUILD/icons/grotmere-32.png" -depth 8 rgba:"$GAME_TMP/icon.rgba"
+python3 - "$GAME_TMP/icon.txt" "$GAME_TMP/icon.rgba" <<'PY' || fail "the window's icon is not the game's 32-pixel icon"
+import sys
+values = [int(v) for v in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
+png = open(sys.argv[2], "rb").read()
+width, height, argb = values[0], values[1], values[2:]
+if (width, height) != (32, 32):
+    sys.exit(f"the window's first icon is {width} x {height}")
+for i in range(32 * 32):
+    r, g, b, a = png[4 * i:4 * i + 4]
+    # Fully transparent pixels have no colour to compare.
+    if (a or argb[i] >> 24) and argb[i] != (a << 24 | r << 16 | g << 8 | b):
+        sys.exit(f"pixel {i % 32},{i // 32} differs")
+PY
+echo "1. title drawn in a 512x480 window with the game's icon"
 
 # --- 2. Into the cave, and walking
 title=$(game_screenshot_sum)
