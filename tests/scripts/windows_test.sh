@@ -126,13 +126,14 @@ game_wait_changed "$title"
 wait_still
 game_shot "$SHOTS/2-cave.png"
 cave=$(game_screenshot_sum)
-xdotool keydown Right
+# Up, away from the entrance on the room's bottom edge, is the way into every cave. The first
+# change may be the explorer turning; held on, the key walks on.
+xdotool keydown Up
 game_wait_changed "$cave"
-# The first change may be the explorer turning; held on, the key walks on.
 game_wait_changed "$(game_screenshot_sum)"
-xdotool keyup Right
+xdotool keyup Up
 game_shot "$SHOTS/3-walked.png"
-echo "2. Return reached the cave; holding Right changed the picture"
+echo "2. Return reached the cave; holding Up walked"
 
 # --- 3. A close request
 game_close
