@@ -10,22 +10,13 @@ PACKAGES=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev libogg-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
-    g++-mingw-w64-x86-64
+    g++-mingw-w64-x86-64 icoutils zip unzip nsis wine wine64 liblnk-utils
     desktop-file-utils appstream dpkg-dev file lintian man-db python3 time
 )
 
-install_missing() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-}
+# install_missing, shared with the cross builds.
+LOG_PREFIX=run.sh
+source cross/common.sh
 
 # build <folder> [cmake options...]
 build() {
@@ -38,25 +29,25 @@ build() {
 # The second configuration: the same suite with address and undefined-behaviour sanitizers
 # and leak checking. The suppressions name only system libraries (dbus, X, GL drivers) that
 # keep allocations alive until exit; a leak through the game's code is never suppressed.
-# The install, package and browser tests are left out: they check packaging and the
-# Emscripten build, which the sanitizers do not change.
+# The install, package, browser and Windows tests are left out: they check packaging and the
+# Emscripten and mingw-w64 builds, which the sanitizers do not change.
 sanitized_tests() {
     build build-asan -DGROTMERE_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -E "^script\.(install|lintian|web)_test$"
+        ctest --test-dir build-asan --output-on-failure -E "^script\.(install|lintian|web|windows)_test$"
 }
 
 case "${1:-}" in
     play)
-        install_missing
+        install_missing "${PACKAGES[@]}"
         build build
         cd build
         exec ./grotmere
         ;;
     test)
-        install_missing
+        install_missing "${PACKAGES[@]}"
         build build
         ctest --test-dir build --output-on-failure
         sanitized_tests

@@ -3,6 +3,9 @@
 
     xvfb-run -a python3 bench/startup.py <grotmere binary> <folder holding content/> [runs]
 
+A Windows build (a binary whose name ends in .exe) is started under Wine, in the prefix that
+WINEPREFIX names.
+
 Start-up is the time from just before the process is created to the first presented frame
 with something on it, which is the title picture: the window's pixels are read back through
 libX11 in a tight loop until one of them is not black. After that frame the game is asked to
@@ -109,7 +112,8 @@ def one_run(display, binary, folder):
     with tempfile.NamedTemporaryFile("r") as report:
         env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
         start = time.monotonic()
-        game = subprocess.Popen(["/usr/bin/time", "-v", "-o", report.name, binary], cwd=folder, env=env,
+        command = ["wine", binary] if binary.endswith(".exe") else [binary]
+        game = subprocess.Popen(["/usr/bin/time", "-v", "-o", report.name] + command, cwd=folder, env=env,
                                 stderr=subprocess.DEVNULL)
         shown = None
         while shown is None and time.monotonic() - start < 30:

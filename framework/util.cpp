@@ -1,6 +1,10 @@
 #include "framework/util.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <SDL.h>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -128,6 +132,23 @@ std::size_t sysrandom(void* buffer, std::size_t length) {
 
 #endif
 
-void report_fatal(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void report_fatal(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+#if defined(_WIN32)
+    // A Windows build has no console to print to: the player sees this box or nothing.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grotmere", line.c_str(), nullptr);
+#endif
+}
+
+bool enter_content_folder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (folder.empty() || fs::is_directory("content", error)) return false;
+    // SDL hands out UTF-8; on Windows a narrow string would be read in the ANSI code page.
+    const fs::path base(std::u8string(folder.begin(), folder.end()));
+    if (!fs::is_directory(base / "content", error)) return false;
+    fs::current_path(base, error);
+    return !error;
+}
 
 }  // namespace Util

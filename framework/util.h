@@ -25,4 +25,9 @@ std::size_t sysrandom(void* buffer, std::size_t length);
 // place to show it too.
 void report_fatal(const std::string& line);
 
+// Makes `folder` (the executable's own, from SDL_GetBasePath, UTF-8) the working folder when
+// `content/` is not in the working folder but is in `folder`, as when the game is started from
+// a shortcut or another folder. True when it changed the working folder.
+bool enter_content_folder(const std::string& folder);
+
 }  // namespace Util

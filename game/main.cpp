@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "framework/util.h"
 #include "game/config.h"
 #include "game/title_screen.h"
 
@@ -27,6 +28,11 @@ int main(int /*argc*/, char* /*argv*/[]) {
 #else
 
 int main(int /*argc*/, char* /*argv*/[]) {
+    // A shortcut or a terminal may start the game anywhere; its content/ travels beside it.
+    if (char* base = SDL_GetBasePath()) {
+        Util::enter_content_folder(base);
+        SDL_free(base);
+    }
     Game game(kConfig);
     // Without a window the game cannot be seen or closed; Graphics has said why.
     return game.loop(new TitleScreen) ? 0 : 1;

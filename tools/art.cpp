@@ -23,7 +23,8 @@ bool write_all(const std::string& folder) {
 bool write_icons(const std::string& folder) {
     const std::string out = folder + "/";
     bool ok = true;
-    for (int size : {64, 128}) ok = pictures::icon(size).save_png(out + "grotmere-" + std::to_string(size) + ".png") && ok;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        ok = pictures::icon(size).save_png(out + "grotmere-" + std::to_string(size) + ".png") && ok;
     return ok;
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +39,76 @@ TEST(UtilCastHash, HashesAnEnumByItsValue) {
     enum class Colour : int { Red = 3, Blue = 17 };
     EXPECT_EQ(Util::CastHash{}(Colour::Blue), 17u);
     EXPECT_EQ(Util::CastHash{}(Colour::Red), 3u);
+}
+
+// Each case runs in a fresh pair of folders, "here" (the working folder) and "exe" (the
+// executable's), and puts the working folder back afterwards.
+class UtilContentFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        saved = std::filesystem::current_path();
+        root = std::filesystem::temp_directory_path() /
+               ("grotmere-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(here());
+        std::filesystem::create_directories(exe());
+        std::filesystem::current_path(here());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(saved);
+        std::filesystem::remove_all(root);
+    }
+    std::filesystem::path here() const { return root / "here"; }
+    std::filesystem::path exe() const { return root / "exe"; }
+    std::filesystem::path cwd() const { return std::filesystem::canonical(std::filesystem::current_path()); }
+
+    std::filesystem::path saved, root;
+};
+
+TEST_F(UtilContentFolder, MovesToTheExecutablesFolderWhenOnlyItHoldsContent) {
+    std::filesystem::create_directory(exe() / "content");
+    // SDL_GetBasePath ends its answer with a separator.
+    EXPECT_TRUE(Util::enter_content_folder(exe().string() + "/"));
+    EXPECT_EQ(cwd(), std::filesystem::canonical(exe()));
+    EXPECT_TRUE(std::filesystem::is_directory("content"));
+}
+
+TEST_F(UtilContentFolder, StaysWhereContentAlreadyIs) {
+    // The installed launcher starts the game in its data folder, away from the executable.
+    std::filesystem::create_directory(here() / "content");
+    std::filesystem::create_directory(exe() / "content");
+    EXPECT_FALSE(Util::enter_content_folder(exe().string() + "/"));
+    EXPECT_EQ(cwd(), std::filesystem::canonical(here()));
+}
+
+TEST_F(UtilContentFolder, StaysWhenTheExecutablesFolderHasNoContentFolder) {
+    struct Case {
+        const char* what;
+        bool content_is_a_file;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"no content beside the executable", false, exe().string() + "/"},
+        {"content is a file, not a folder", true, exe().string() + "/"},
+        {"SDL knew no base path", false, ""},
+        {"the base path does not exist", false, (root / "gone").string() + "/"},
+    };
+    for (const Case& c : cases) {
+        if (c.content_is_a_file) std::ofstream(exe() / "content") << "not a folder";
+        EXPECT_FALSE(Util::enter_content_folder(c.folder)) << c.what;
+        EXPECT_EQ(cwd(), std::filesystem::canonical(here())) << c.what;
+        std::filesystem::remove(exe() / "content");
+    }
+}
+
+TEST_F(UtilContentFolder, FollowsAFolderNameBeyondAscii) {
+    // SDL's base path is UTF-8 on every platform.
+    const std::string name = "Gr\xc3\xb6tmere \xe6\xb4\x9e";
+    const std::filesystem::path folder = root / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    std::filesystem::create_directories(folder / "content");
+    EXPECT_TRUE(Util::enter_content_folder((root.string() + "/") + name));
+    EXPECT_EQ(cwd(), std::filesystem::canonical(folder));
 }
 
 }  // namespace

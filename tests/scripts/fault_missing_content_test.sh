@@ -11,7 +11,10 @@ IMAGE='^Unable to load ([^:]+): .+$'
 MUSIC="^Couldn't load music content/([^:]+): .+$"
 KNOWN=' text.png tiles.png char.png box.png title.png story.png winner.png title.ogg funky-cave-0.ogg funky-cave-1.ogg funky-cave-2.ogg funky-cave-3.ogg funky-cave-4.ogg '
 
-mkdir "$GAME_TMP/empty"
+# The game also looks beside its executable, so run a copy that has no content/ there either.
+mkdir "$GAME_TMP/empty" "$GAME_TMP/bin"
+cp "$BINARY" "$GAME_TMP/bin/grotmere"
+BINARY=$GAME_TMP/bin/grotmere
 game_start "$GAME_TMP/empty"
 game_window
 for f in title.png text.png title.ogg; do

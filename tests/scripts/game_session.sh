@@ -44,26 +44,30 @@ game_cleanup() {
 GAME_TMP=$(mktemp -d)
 trap game_cleanup EXIT
 
-# game_start <working folder>: the game's stderr goes to $GAME_ERR.
+# game_start <working folder> [command...]: the game ($BINARY unless a command is given, such
+# as wine and a .exe); its stderr goes to $GAME_ERR.
 game_start() {
     GAME_ERR=$GAME_TMP/stderr.txt
     : >"$GAME_ERR"
-    local binary
-    binary=$(readlink -f "$BINARY")
-    (cd "$1" && exec "$binary") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
+    local dir=$1
+    shift
+    [ $# -gt 0 ] || set -- "$(readlink -f "$BINARY")"
+    (cd "$dir" && exec "$@") >"$GAME_TMP/stdout.txt" 2>"$GAME_ERR" &
     GAME_PID=$!
 }
 
-# Waits until the game's window is mapped; fails if the game dies first.
+# game_window [title]: waits until the game's window is mapped (found by its process, or by
+# its exact title where X is told another process, as under Wine); fails if the game dies first.
 game_window() {
-    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS)) search=(--pid "$GAME_PID")
+    [ $# -gt 0 ] && search=(--name "^$1\$")
     while [ $SECONDS -lt $deadline ]; do
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing its window"
-        GAME_WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) || true
+        GAME_WINDOW=$(xdotool search --onlyvisible "${search[@]}" 2>/dev/null | head -n 1) || true
         [ -n "$GAME_WINDOW" ] && return 0
         sleep 0.1
     done
-    fail "no window within $GAME_WAIT_SECONDS s"
+    fail "no window ${1:+titled $1 }within $GAME_WAIT_SECONDS s"
 }
 
 # game_key <keysym>...: focus the window and type the keys.
@@ -118,6 +122,29 @@ game_wait_drawn() {
         sleep 0.2
     done
     fail "nothing but black on screen after $GAME_WAIT_SECONDS s"
+}
+
+# game_shot <png>: the window's picture, as a file.
+game_shot() {
+    import -silent -window "$GAME_WINDOW" "$1" 2>/dev/null
+}
+
+# Whether a picture shows the title: not all black, and bright letters in the row of
+# "Press any key" (x 204 to 307, y 448 to 463 of the 512 x 480 screen, drawn 1:1).
+picture_is_title() {
+    [ "$(convert "$1" -format '%[fx:mean>0]' info: 2>/dev/null)" = 1 ] &&
+        [ "$(convert "$1" -crop 104x16+204+448 +repage -colorspace Gray -format '%[fx:maxima>0.8]' info: 2>/dev/null)" = 1 ]
+}
+
+# game_wait_title [png]: until the window shows the title; the last picture is kept in png.
+game_wait_title() {
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS)) shot=${1:-$GAME_TMP/title.png}
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before drawing its title"
+        game_shot "$shot" && picture_is_title "$shot" && return 0
+        sleep 0.2
+    done
+    fail "no title picture (with its bright prompt) within $GAME_WAIT_SECONDS s"
 }
 
 # A checksum of the window's picture.
