@@ -12,6 +12,7 @@ PACKAGES=(
     xvfb xauth xdotool imagemagick x11-utils
     g++-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file python3 time
+    libtcod-dev
 )
 
 install_missing() {
