@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "game/cave.h"
+#include "tests/support/literal_room.h"
 
 namespace {
 
@@ -17,6 +19,45 @@ void BM_CaveGenerate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CaveGenerate);
+
+// Cave::generate beside the literal recipe that the tests hold it to, seeds 0-1999, each seed
+// by both in turn, so that the ratio holds on a busy machine:
+//
+//   cd build && ./bench/grotmere_bench --benchmark_filter=VsLiteral --benchmark_repetitions=5
+//
+// The reported time is ours per room; `x_literal` is how many times faster ours is.
+void BM_CaveGenerateVsLiteral(benchmark::State& state) {
+    constexpr std::uint32_t kSeeds = 2000;
+    constexpr std::uint32_t kSlice = 20;  // 100 iterations cover every seed once
+    Cave cave;
+    LiteralRoom literal;
+    double ours = 0.0;
+    double recipe = 0.0;
+    std::uint32_t rooms = 0;
+    std::uint32_t seed = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (std::uint32_t s = seed; s < seed + kSlice; ++s) {
+            cave.generate(s);
+            benchmark::DoNotOptimize(cave.cells.data());
+        }
+        const double ours_slice = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        for (std::uint32_t s = seed; s < seed + kSlice; ++s) {
+            literal.generate(s);
+            benchmark::DoNotOptimize(literal.tiles.data());
+        }
+        recipe += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ours += ours_slice;
+        rooms += kSlice;
+        seed = (seed + kSlice) % kSeeds;
+        state.SetIterationTime(ours_slice / kSlice);
+    }
+    state.counters["ours_us"] = ours * 1e6 / rooms;
+    state.counters["literal_us"] = recipe * 1e6 / rooms;
+    state.counters["x_literal"] = recipe / ours;
+}
+BENCHMARK(BM_CaveGenerateVsLiteral)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CavePickAllSprites(benchmark::State& state) {
     Cave cave;
