@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 
+#include "bench/thread_clock.h"
 #include "game/cave.h"
 #include "tests/support/literal_room.h"
 
@@ -21,7 +21,7 @@ void BM_CaveGenerate(benchmark::State& state) {
 BENCHMARK(BM_CaveGenerate);
 
 // Cave::generate beside the literal recipe that the tests hold it to, seeds 0-1999, each seed
-// by both in turn, so that the ratio holds on a busy machine:
+// by both in turn (in this thread's processor time), so that the ratio holds on a busy machine:
 //
 //   cd build && ./bench/grotmere_bench --benchmark_filter=VsLiteral --benchmark_repetitions=5
 //
@@ -36,18 +36,18 @@ void BM_CaveGenerateVsLiteral(benchmark::State& state) {
     std::uint32_t rooms = 0;
     std::uint32_t seed = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        double start = thread_seconds();
         for (std::uint32_t s = seed; s < seed + kSlice; ++s) {
             cave.generate(s);
             benchmark::DoNotOptimize(cave.cells.data());
         }
-        const double ours_slice = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
+        const double ours_slice = thread_seconds() - start;
+        start = thread_seconds();
         for (std::uint32_t s = seed; s < seed + kSlice; ++s) {
             literal.generate(s);
             benchmark::DoNotOptimize(literal.tiles.data());
         }
-        recipe += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        recipe += thread_seconds() - start;
         ours += ours_slice;
         rooms += kSlice;
         seed = (seed + kSlice) % kSeeds;

@@ -5,9 +5,9 @@
 //
 // Rooms are Cave::generate of seeds 0-199; every Floor cell of every room is a viewer once per
 // repetition, in the same order for the three algorithms. Each iteration times one slice of the
-// viewers with ours, then libtcod's FOV_SHADOW, then its FOV_SYMMETRIC_SHADOWCAST. The reported
-// time is ours per call; the counters give each algorithm's microseconds per call and how many
-// times faster ours is (above 1 means faster).
+// viewers (in this thread's processor time) with ours, then libtcod's FOV_SHADOW, then its
+// FOV_SYMMETRIC_SHADOWCAST. The reported time is ours per call; the counters give each
+// algorithm's microseconds per call and how many times faster ours is (above 1 means faster).
 //
 // What is compared, and what differs:
 // - Same rooms: libtcod's map is the room, transparent where our sight passes (everything but
@@ -25,11 +25,11 @@
 #include <libtcod/fov.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "bench/thread_clock.h"
 #include "game/cave.h"
 
 namespace {
@@ -78,10 +78,6 @@ Rooms& rooms() {
     return shared;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Cells lit per call over all viewers, outside the timed part.
 double ours_lit(Rooms& r, int radius) {
     long long lit = 0;
@@ -117,26 +113,26 @@ void BM_SightVsLibtcod(benchmark::State& state) {
         const std::size_t last = std::min(first + slice, r.viewers.size());
         next = last == r.viewers.size() ? 0 : last;
 
-        auto start = std::chrono::steady_clock::now();
+        double start = thread_seconds();
         for (std::size_t i = first; i < last; ++i) {
             const Viewer& v = r.viewers[i];
             r.caves[v.room].calculate_visibility(v.x, v.y, radius);
         }
-        const double ours_slice = seconds_since(start);
+        const double ours_slice = thread_seconds() - start;
 
-        start = std::chrono::steady_clock::now();
+        start = thread_seconds();
         for (std::size_t i = first; i < last; ++i) {
             const Viewer& v = r.viewers[i];
             TCOD_map_compute_fov(r.maps[v.room].get(), v.x, v.y, radius, true, FOV_SHADOW);
         }
-        shadow += seconds_since(start);
+        shadow += thread_seconds() - start;
 
-        start = std::chrono::steady_clock::now();
+        start = thread_seconds();
         for (std::size_t i = first; i < last; ++i) {
             const Viewer& v = r.viewers[i];
             TCOD_map_compute_fov(r.maps[v.room].get(), v.x, v.y, radius, true, FOV_SYMMETRIC_SHADOWCAST);
         }
-        symmetric += seconds_since(start);
+        symmetric += thread_seconds() - start;
 
         benchmark::ClobberMemory();
         ours += ours_slice;

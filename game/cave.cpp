@@ -393,6 +393,23 @@ Cave::Shadow project(int row, int col) {
     return {static_cast<double>(col) / (row + 1), static_cast<double>(col + 1) / row};
 }
 
+// ShadowLine::add once its insertion index is known: the first entry whose start is not below
+// the shadow's start, or the end of the line.
+void merge_at(std::vector<Cave::Shadow>& shadows, std::size_t index, const Cave::Shadow& shadow) {
+    const bool previous = index > 0 && shadows[index - 1].end > shadow.start;
+    const bool next = index < shadows.size() && shadows[index].start < shadow.end;
+    if (previous && next) {
+        shadows[index - 1].end = shadows[index].end;
+        shadows.erase(shadows.begin() + static_cast<std::ptrdiff_t>(index));
+    } else if (next) {
+        shadows[index].start = shadow.start;
+    } else if (previous) {
+        shadows[index - 1].end = shadow.end;
+    } else {
+        shadows.insert(shadows.begin() + static_cast<std::ptrdiff_t>(index), shadow);
+    }
+}
+
 }  // namespace
 
 bool Cave::Shadow::contains(const Shadow& other) const {
@@ -416,18 +433,7 @@ void Cave::ShadowLine::add(const Shadow& shadow) {
     while (index < shadows.size() && shadows[index].start < shadow.start) {
         ++index;
     }
-    const bool previous = index > 0 && shadows[index - 1].end > shadow.start;
-    const bool next = index < shadows.size() && shadows[index].start < shadow.end;
-    if (previous && next) {
-        shadows[index - 1].end = shadows[index].end;
-        shadows.erase(shadows.begin() + static_cast<std::ptrdiff_t>(index));
-    } else if (next) {
-        shadows[index].start = shadow.start;
-    } else if (previous) {
-        shadows[index - 1].end = shadow.end;
-    } else {
-        shadows.insert(shadows.begin() + static_cast<std::ptrdiff_t>(index), shadow);
-    }
+    merge_at(shadows, index, shadow);
 }
 
 std::pair<int, int> transform(int row, int col, int octant) {
@@ -735,9 +741,30 @@ void Cave::draw(Graphics& graphics, int dx, int dy) const {
 // Rock and everything outside the grid cast shadows; a cell whose projection lies wholly
 // inside one shadow is dark. Cells on the axes and diagonals are scanned by two octants,
 // and the later one decides `visible`.
+//
+// The scan keeps a cursor into the line instead of searching it, and is exact because:
+// - Every entry of a line built by `add` from an empty line has start < end and ends where
+//   or before the next one starts, so starts and ends both grow along the line. The only
+//   entry that can hold a projection whole is therefore the last one whose start is at most
+//   the projection's start: any earlier one ends sooner. That is `is_shadowed`'s answer.
+// - Along a row the projections' starts grow with col, so the count of entries starting at
+//   or before the projection only grows, and the cursor only moves forward. `add` changes
+//   the line only from its insertion index on (and the end of the entry before), so after an
+//   add the cursor goes back to that index, whose entries before it start below the
+//   projection, and moves forward from there.
+// - The insertion index `add` searches for (the first entry whose start is not below the
+//   projection's) is the cursor, or one less when the entry before it starts exactly there.
+// - The slopes are quotients of integers below 50, correctly rounded, so two of them compare
+//   as the fractions do: distinct fractions differ by more than 1/2500, far above rounding.
+// - Only positions inside the light are visited: per row, the cols with row^2 + col^2 <
+//   radius^2 are 0 up to a bound that only falls as the rows go out.
 void Cave::calculate_visibility(int x, int y, int radius) {
-    for (Cell& cell : cells) {
-        cell.visible = false;
+    // Unrolled by hand: a byte in every eighth, too sparse for the compiler to widen.
+    for (int i = 0; i < kCells; i += 4) {
+        cells[i].visible = false;
+        cells[i + 1].visible = false;
+        cells[i + 2].visible = false;
+        cells[i + 3].visible = false;
     }
     set_visible(x, y, true);
     if (radius <= 1) {
@@ -748,41 +775,56 @@ void Cave::calculate_visibility(int x, int y, int radius) {
     // positions are all outside, change no cell, and can only shadow each other.
     const int last_row[8] = {y, width - 1 - x, width - 1 - x, height - 1 - y,
                              height - 1 - y, x, x, y};
-    ShadowLine line;
-    line.shadows.reserve(32);
+    ShadowLine shadow_line;
+    shadow_line.shadows.reserve(32);
+    std::vector<Shadow>& line = shadow_line.shadows;
+    const auto put_out = [this](int px, int py) {
+        if (inside(px, py)) cells[index_of(px, py)].visible = false;
+    };
     for (int octant = 0; octant < 8; ++octant) {
-        line.shadows.clear();
+        line.clear();
         // transform is linear in (row, col): take its two columns once per octant.
         const auto [dx_row, dy_row] = transform(1, 0, octant);
         const auto [dx_col, dy_col] = transform(0, 1, octant);
         const int rows = std::min(radius - 1, last_row[octant]);
+        long long reach = radius - 1;  // the widest col inside the light on this row
         for (int row = 1; row <= rows; ++row) {
-            for (int col = 0; col <= row; ++col) {
-                const int dx = dx_row * row + dx_col * col;
-                const int dy = dy_row * row + dy_col * col;
-                if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy >= light) {
-                    continue;
-                }
+            while (static_cast<long long>(row) * row + reach * reach >= light) --reach;
+            const int cols = static_cast<int>(std::min<long long>(row, reach));
+            const int row_x = x + dx_row * row;
+            const int row_y = y + dy_row * row;
+            std::size_t cursor = 0;
+            int col = 0;
+            while (col <= cols) {
                 const Shadow projection = project(row, col);
-                const int px = x + dx;
-                const int py = y + dy;
-                const bool in_grid = inside(px, py);
-                if (line.is_shadowed(projection)) {
-                    if (in_grid) {
-                        cells[index_of(px, py)].visible = false;
+                while (cursor < line.size() && line[cursor].start <= projection.start) ++cursor;
+                if (cursor > 0 && projection.end <= line[cursor - 1].end) {
+                    // The entry hides every later col of the row whose end it reaches too.
+                    const double limit = line[cursor - 1].end;
+                    int last = col;
+                    while (last < cols && project(row, last + 1).end <= limit) ++last;
+                    // The clearing above darkened the octant's inner cells, each scanned once;
+                    // the axis (col 0) and the diagonal (col == row) were lit or not by the
+                    // octant before and are put out here.
+                    if (col == 0) put_out(row_x, row_y);
+                    if (last == row) put_out(row_x + dx_col * row, row_y + dy_col * row);
+                    col = last + 1;
+                    continue;
+                }
+                const int px = row_x + dx_col * col;
+                const int py = row_y + dy_col * col;
+                if (inside(px, py)) {
+                    Cell& cell = cells[index_of(px, py)];
+                    cell.visible = true;
+                    cell.seen = true;
+                    if (cell.tile != Tile::Wall && cell.tile != Tile::OutOfBounds) {
+                        ++col;
+                        continue;
                     }
-                    continue;
                 }
-                if (!in_grid) {
-                    line.add(projection);
-                    continue;
-                }
-                Cell& cell = cells[index_of(px, py)];
-                cell.visible = true;
-                cell.seen = true;
-                if (cell.tile == Tile::Wall || cell.tile == Tile::OutOfBounds) {
-                    line.add(projection);
-                }
+                if (cursor > 0 && line[cursor - 1].start == projection.start) --cursor;
+                merge_at(line, cursor, projection);
+                ++col;
             }
         }
     }
