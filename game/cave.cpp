@@ -393,6 +393,36 @@ Cave::Shadow project(int row, int col) {
     return {static_cast<double>(col) / (row + 1), static_cast<double>(col + 1) / row};
 }
 
+// transform is linear in (row, col); these are its two columns for each octant, so the scan
+// reads them from memory instead of through a switch it cannot predict.
+struct OctantAxes {
+    int dx_row, dy_row, dx_col, dy_col;
+};
+constexpr OctantAxes kOctantAxes[8] = {
+    {0, -1, 1, 0}, {1, 0, 0, -1}, {1, 0, 0, 1},  {0, 1, 1, 0},
+    {0, 1, -1, 0}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {0, -1, -1, 0},
+};
+
+// The widest col inside the light (row^2 + col^2 < radius^2) for the radii and rows of the
+// slope table, or -1 when none is.
+struct Reach {
+    std::int8_t col[kProjectedRows][kProjectedRows] = {};
+};
+
+constexpr Reach make_reach() {
+    Reach r;
+    for (int radius = 0; radius < kProjectedRows; ++radius) {
+        for (int row = 0; row < kProjectedRows; ++row) {
+            int col = -1;
+            while (row * row + (col + 1) * (col + 1) < radius * radius) ++col;
+            r.col[radius][row] = static_cast<std::int8_t>(col);
+        }
+    }
+    return r;
+}
+
+constexpr Reach kReach = make_reach();
+
 // ShadowLine::add once its insertion index is known: the first entry whose start is not below
 // the shadow's start, or the end of the line.
 void merge_at(std::vector<Cave::Shadow>& shadows, std::size_t index, const Cave::Shadow& shadow) {
@@ -437,17 +467,11 @@ void Cave::ShadowLine::add(const Shadow& shadow) {
 }
 
 std::pair<int, int> transform(int row, int col, int octant) {
-    switch (octant) {
-    case 0: return {col, -row};
-    case 1: return {row, -col};
-    case 2: return {row, col};
-    case 3: return {col, row};
-    case 4: return {-col, row};
-    case 5: return {-row, col};
-    case 6: return {-row, -col};
-    case 7: return {-col, -row};
-    default: return {0, 0};
+    if (octant < 0 || octant >= 8) {
+        return {0, 0};
     }
+    const OctantAxes& a = kOctantAxes[octant];
+    return {a.dx_row * row + a.dx_col * col, a.dy_row * row + a.dy_col * col};
 }
 
 Cave::Cave() : sprites("tiles.png", 8, kSpriteSize, kSpriteSize), rng(5489u), cells() {}
@@ -778,31 +802,53 @@ void Cave::calculate_visibility(int x, int y, int radius) {
     ShadowLine shadow_line;
     shadow_line.shadows.reserve(32);
     std::vector<Shadow>& line = shadow_line.shadows;
+    const auto opaque = [](Tile tile) { return tile == Tile::Wall || tile == Tile::OutOfBounds; };
     const auto put_out = [this](int px, int py) {
         if (inside(px, py)) cells[index_of(px, py)].visible = false;
     };
     for (int octant = 0; octant < 8; ++octant) {
         line.clear();
-        // transform is linear in (row, col): take its two columns once per octant.
-        const auto [dx_row, dy_row] = transform(1, 0, octant);
-        const auto [dx_col, dy_col] = transform(0, 1, octant);
+        const auto [dx_row, dy_row, dx_col, dy_col] = kOctantAxes[octant];
         const int rows = std::min(radius - 1, last_row[octant]);
-        long long reach = radius - 1;  // the widest col inside the light on this row
+        long long reach = radius - 1;  // beyond the table: the widest col inside the light
         for (int row = 1; row <= rows; ++row) {
-            while (static_cast<long long>(row) * row + reach * reach >= light) --reach;
-            const int cols = static_cast<int>(std::min<long long>(row, reach));
+            int cols = 0;
+            if (radius < kProjectedRows) {
+                cols = std::min<int>(row, kReach.col[radius][row]);
+            } else {
+                while (static_cast<long long>(row) * row + reach * reach >= light) --reach;
+                cols = static_cast<int>(std::min<long long>(row, reach));
+            }
             const int row_x = x + dx_row * row;
             const int row_y = y + dy_row * row;
+            if (row >= kProjectedRows) {
+                // Far viewers with a long reach: position by position, as the design reads.
+                for (int col = 0; col <= cols; ++col) {
+                    const Shadow projection = project(row, col);
+                    const int px = row_x + dx_col * col;
+                    const int py = row_y + dy_col * col;
+                    if (shadow_line.is_shadowed(projection)) {
+                        set_visible(px, py, false);
+                    } else if (!inside(px, py) || opaque(cells[index_of(px, py)].tile)) {
+                        set_visible(px, py, true);
+                        shadow_line.add(projection);
+                    } else {
+                        set_visible(px, py, true);
+                    }
+                }
+                continue;
+            }
+            const double* const starts = kProjections.start[row];
+            const double* const ends = kProjections.end[row];
             std::size_t cursor = 0;
             int col = 0;
             while (col <= cols) {
-                const Shadow projection = project(row, col);
-                while (cursor < line.size() && line[cursor].start <= projection.start) ++cursor;
-                if (cursor > 0 && projection.end <= line[cursor - 1].end) {
+                while (cursor < line.size() && line[cursor].start <= starts[col]) ++cursor;
+                if (cursor > 0 && ends[col] <= line[cursor - 1].end) {
                     // The entry hides every later col of the row whose end it reaches too.
                     const double limit = line[cursor - 1].end;
                     int last = col;
-                    while (last < cols && project(row, last + 1).end <= limit) ++last;
+                    while (last < cols && ends[last + 1] <= limit) ++last;
                     // The clearing above darkened the octant's inner cells, each scanned once;
                     // the axis (col 0) and the diagonal (col == row) were lit or not by the
                     // octant before and are put out here.
@@ -817,13 +863,13 @@ void Cave::calculate_visibility(int x, int y, int radius) {
                     Cell& cell = cells[index_of(px, py)];
                     cell.visible = true;
                     cell.seen = true;
-                    if (cell.tile != Tile::Wall && cell.tile != Tile::OutOfBounds) {
+                    if (!opaque(cell.tile)) {
                         ++col;
                         continue;
                     }
                 }
-                if (cursor > 0 && line[cursor - 1].start == projection.start) --cursor;
-                merge_at(line, cursor, projection);
+                if (cursor > 0 && line[cursor - 1].start == starts[col]) --cursor;
+                merge_at(line, cursor, {starts[col], ends[col]});
                 ++col;
             }
         }
