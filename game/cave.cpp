@@ -802,6 +802,7 @@ void Cave::calculate_visibility(int x, int y, int radius) {
     ShadowLine shadow_line;
     shadow_line.shadows.reserve(32);
     std::vector<Shadow>& line = shadow_line.shadows;
+    constexpr double kBeyondAll = 4.0;  // above every slope
     const auto opaque = [](Tile tile) { return tile == Tile::Wall || tile == Tile::OutOfBounds; };
     const auto put_out = [this](int px, int py) {
         if (inside(px, py)) cells[index_of(px, py)].visible = false;
@@ -857,17 +858,25 @@ void Cave::calculate_visibility(int x, int y, int radius) {
                     col = last + 1;
                     continue;
                 }
-                const int px = row_x + dx_col * col;
-                const int py = row_y + dy_col * col;
-                if (inside(px, py)) {
-                    Cell& cell = cells[index_of(px, py)];
-                    cell.visible = true;
-                    cell.seen = true;
-                    if (!opaque(cell.tile)) {
-                        ++col;
-                        continue;
+                // A lit run: the same entry stays the candidate and the ends only grow, so cols
+                // stay lit until one's start reaches the next entry's, or one casts a shadow.
+                const double next_start = cursor < line.size() ? line[cursor].start : kBeyondAll;
+                for (;;) {
+                    const int px = row_x + dx_col * col;
+                    const int py = row_y + dy_col * col;
+                    if (inside(px, py)) {
+                        Cell& cell = cells[index_of(px, py)];
+                        cell.visible = true;
+                        cell.seen = true;
+                        if (!opaque(cell.tile)) {
+                            ++col;
+                            if (col <= cols && starts[col] < next_start) continue;
+                            break;
+                        }
                     }
+                    break;
                 }
+                if (col > cols || starts[col] >= next_start) continue;
                 if (cursor > 0 && line[cursor - 1].start == starts[col]) --cursor;
                 merge_at(line, cursor, {starts[col], ends[col]});
                 ++col;
