@@ -403,6 +403,18 @@ constexpr OctantAxes kOctantAxes[8] = {
     {0, 1, -1, 0}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {0, -1, -1, 0},
 };
 
+// The last col from `col` to `cols` whose end slope, (col + 1) / row, is at most `limit`,
+// given that `col`'s is. The product guesses it: `limit` is a fraction with a denominator
+// below 50, so limit * row is a whole number or at least 1/50 away from one, and the guess is
+// at most one off either way; the table's slopes, compared as the scan compares them, settle
+// it without a walk along the row.
+int last_within(const double* ends, double limit, int row, int col, int cols) {
+    int last = std::clamp(static_cast<int>(limit * row + 1e-9) - 1, col, cols);
+    while (last < cols && ends[last + 1] <= limit) ++last;
+    while (last > col && ends[last] > limit) --last;
+    return last;
+}
+
 // The widest col inside the light (row^2 + col^2 < radius^2) for the radii and rows of the
 // slope table, or -1 when none is.
 struct Reach {
@@ -848,8 +860,7 @@ void Cave::calculate_visibility(int x, int y, int radius) {
                 if (cursor > 0 && ends[col] <= line[cursor - 1].end) {
                     // The entry hides every later col of the row whose end it reaches too.
                     const double limit = line[cursor - 1].end;
-                    int last = col;
-                    while (last < cols && ends[last + 1] <= limit) ++last;
+                    int last = last_within(ends, limit, row, col, cols);
                     // The clearing above darkened the octant's inner cells, each scanned once;
                     // the axis (col 0) and the diagonal (col == row) were lit or not by the
                     // octant before and are put out here.
