@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +181,37 @@ TEST(CaveVisibility, MatchesTheOctantScanEverywhere) {
             literal.look(cave, x, y, 120);
             for (int i = 0; i < Cave::width * Cave::height; ++i) {
                 ASSERT_EQ(fast.cells[i].visible, literal.visible[i]) << "viewer " << x << ", " << y << " cell " << i;
+            }
+        }
+    }
+}
+
+// The scan takes whole runs of cols at once, guessed from the slopes; the rooms the game plays
+// in, with the light radii it uses, must come out as the position-by-position scan gives them
+// for every viewer. Some rooms get scattered OutOfBounds cells, rock the generator never makes.
+TEST(CaveVisibility, MatchesTheOctantScanOnManyRoomsFromEveryCell) {
+    std::mt19937 scatter(99u);
+    for (std::uint32_t seed = 0; seed < 30; ++seed) {
+        Cave cave;
+        cave.generate(seed * 2654435761u);
+        if (seed % 3 == 0) {
+            for (int i = 0; i < 12; ++i) {
+                cave.set_tile(static_cast<int>(scatter() % 32u), static_cast<int>(scatter() % 28u), Tile::OutOfBounds);
+            }
+        }
+        for (int radius : {8, 11, 17}) {
+            Cave fast = cave;
+            LiteralSight literal;
+            for (int y = 0; y < Cave::height; ++y) {
+                for (int x = 0; x < Cave::width; ++x) {
+                    fast.calculate_visibility(x, y, radius);
+                    literal.look(cave, x, y, radius);
+                    for (int i = 0; i < Cave::width * Cave::height; ++i) {
+                        ASSERT_EQ(fast.cells[i].visible, literal.visible[i])
+                            << "seed " << seed << " radius " << radius << " viewer " << x << ", " << y << " cell " << i;
+                        ASSERT_EQ(fast.cells[i].seen, literal.seen[i]);
+                    }
+                }
             }
         }
     }
