@@ -778,22 +778,25 @@ void Cave::draw(Graphics& graphics, int dx, int dy) const {
 // inside one shadow is dark. Cells on the axes and diagonals are scanned by two octants,
 // and the later one decides `visible`.
 //
-// The scan keeps a cursor into the line instead of searching it, and is exact because:
+// Rows within the slope table go a run of cols at a time, with a cursor into the line instead
+// of a search, and give exactly what the position-by-position scan gives, because:
 // - Every entry of a line built by `add` from an empty line has start < end and ends where
 //   or before the next one starts, so starts and ends both grow along the line. The only
 //   entry that can hold a projection whole is therefore the last one whose start is at most
-//   the projection's start: any earlier one ends sooner. That is `is_shadowed`'s answer.
-// - Along a row the projections' starts grow with col, so the count of entries starting at
-//   or before the projection only grows, and the cursor only moves forward. `add` changes
-//   the line only from its insertion index on (and the end of the entry before), so after an
-//   add the cursor goes back to that index, whose entries before it start below the
-//   projection, and moves forward from there.
-// - The insertion index `add` searches for (the first entry whose start is not below the
-//   projection's) is the cursor, or one less when the entry before it starts exactly there.
+//   the projection's start (the cursor's candidate): any earlier one ends sooner.
+// - Along a row the projections' starts and ends both grow with col. So the cursor only moves
+//   forward; a shadowed col's candidate also hides every later col whose end it reaches (a
+//   shadowed run); and a lit col stays lit, with the same candidate, until a col's start
+//   reaches the next entry's start (a lit run) or a col adds a shadow.
+// - `add` changes the line only from its insertion index on (and the end of the entry before
+//   it), and that index is the cursor, or one less when the entry before starts exactly at
+//   the projection's start; after an add the cursor restarts there.
+// - A cell strictly inside an octant is scanned once, so a shadowed one keeps the false the
+//   clearing gave it; only the axis and the diagonal, scanned by two octants, are put out.
 // - The slopes are quotients of integers below 50, correctly rounded, so two of them compare
-//   as the fractions do: distinct fractions differ by more than 1/2500, far above rounding.
-// - Only positions inside the light are visited: per row, the cols with row^2 + col^2 <
-//   radius^2 are 0 up to a bound that only falls as the rows go out.
+//   as the fractions do. Where a run's end is guessed from a product of slopes, the table's
+//   slopes compared as the scan compares them settle it (last_within).
+// Rows beyond the table (far viewers with a long reach) go position by position.
 void Cave::calculate_visibility(int x, int y, int radius) {
     // Unrolled by hand: a byte in every eighth, too sparse for the compiler to widen.
     for (int i = 0; i < kCells; i += 4) {
