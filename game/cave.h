@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "framework/spritemap.h"
@@ -13,6 +12,8 @@ class Rect;
 // One room of a floor: 32 x 28 cells of 16 pixels, generated from a seed.
 // Every random choice comes from the room's own `rng`, so generate(seed)
 // rebuilds the same room on any machine. The grid lives inside the object.
+// The room's cells, edits, sprites and walkability are in cave.cpp; its generation in
+// cave_generation.cpp and its field of view in field_of_view.cpp.
 class Cave {
 public:
     // The values are fixed: sprite groups and the floor's logic depend on them.
@@ -64,11 +65,22 @@ public:
 
     static constexpr int width = 32;
     static constexpr int height = 28;
+    static constexpr int cell_count = width * height;
+
+    static constexpr bool inside(int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; }
+    // Row-major: the index of cell (x, y) in `cells`.
+    static constexpr int index_of(int x, int y) { return x + width * y; }
+    // Floor, Entrance and Exit, the bits of 0xC1 over the values 0-7.
+    static constexpr bool walkable_tile(Tile tile) {
+        const auto value = static_cast<unsigned>(tile);
+        return value < 8 && ((0xC1u >> value) & 1u) != 0;
+    }
 
     // All OutOfBounds until the first generate.
     Cave();
 
-    // Generation.
+    // Generation (cave_generation.cpp): `generate` takes a faster path to the tiles and draws
+    // the step-by-step operations below would give.
     void generate(std::uint32_t seed);
     void fill_random(float wall_chance);
     void smooth(bool open_rule);
@@ -100,7 +112,7 @@ public:
     // Cell (x, y) lands at (16 x - dx, 16 y - dy); only seen cells, dimmed when not visible.
     void draw(Graphics& graphics, int dx, int dy) const;
 
-    // Field of view from cell (x, y): light where dx^2 + dy^2 < radius^2 and no rock hides it.
+    // Field of view (field_of_view.cpp) from cell (x, y): light where dx^2 + dy^2 < radius^2 and no rock hides it.
     void calculate_visibility(int x, int y, int radius);
 
     // Walkability in room pixels: Floor, Entrance and Exit only.
@@ -112,7 +124,3 @@ public:
     std::mt19937 rng;
     std::array<Cell, width * height> cells;
 };
-
-// Turns (row, col) of an octant into a displacement (dx, dy) from the viewer; y grows downward.
-// Octants outside 0-7 give (0, 0).
-std::pair<int, int> transform(int row, int col, int octant);

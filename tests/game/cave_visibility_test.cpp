@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/cave.h"
+#include "game/field_of_view.h"
 #include "tests/support/pictures.h"
 
 namespace {

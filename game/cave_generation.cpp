@@ -1,0 +1,346 @@
+// Room generation: the cave "blob" recipe of random fill, cellular-automaton smoothing and
+// flood fills, in two forms that give the same tiles from the same draws.
+//
+// The recipe (numbers in CaveRecipe): fill the grid with rock at random; smooth it five times
+// with the open-area rule and twice without; close the outer ring; keep the open region met
+// walking down the middle column, or start again if it is under half the grid; then turn small
+// rock islands into holes and one island that does not touch the ring into water.
+//
+// The step-by-step operations (Cave::fill_random, smooth, fill_borders, keep_only_biggest,
+// add_hole, add_spice) do this as it reads. Cave::generate takes a faster path, FastRoom, with
+// only the bookkeeping changed, so it is exact:
+// - The grid is held as bit rows (rock_rows.h), whose smoothing and flood fill give exactly the
+//   cell-by-cell results; each cell takes the same draw in the same row-major order, and the
+//   "fraction < 0.45f" test is replaced by a threshold on the raw output found once in the
+//   same single-precision arithmetic.
+// - After keep_only_biggest the grid holds only Floor and Wall, and every later flood fill of
+//   Wall covers one whole rock region as it is at that moment. No hole or pool ever touches
+//   another rock region, so the regions never change: they are found once (the ring's region,
+//   which no hole or pool may take, and the islands with their sizes), and each hole or pool
+//   attempt becomes a lookup that draws the same position and decides the same way.
+#include "game/cave_generation.h"
+
+#include <bit>
+#include <utility>
+#include <vector>
+
+#include "game/rock_rows.h"
+
+namespace {
+
+using Tile = Cave::Tile;
+using namespace CaveRecipe;
+using RockBits::column_bit;
+using RockBits::kPad;
+using RockBits::kPadBits;
+using RockBits::kPaddedRow;
+using RockBits::kRoomBits;
+using RockBits::RockRows;
+using RockBits::RoomRows;
+using RockBits::Row;
+
+constexpr int kCells = Cave::cell_count;
+
+bool on_ring(int x, int y) {
+    return x == 0 || y == 0 || x == Cave::width - 1 || y == Cave::height - 1;
+}
+
+// The next output times 2^-32, in single precision, so that every compiler rounds it alike.
+constexpr float fraction_of(std::uint32_t output) {
+    return static_cast<float>(output) * 0x1p-32f;
+}
+
+float random_fraction(std::mt19937& rng) {
+    return fraction_of(static_cast<std::uint32_t>(rng()));
+}
+
+// The fraction grows with the output, so "fraction < chance" holds exactly for the outputs
+// below the first one whose fraction reaches the chance.
+constexpr std::uint64_t first_output_reaching(float chance) {
+    std::uint64_t low = 0;
+    std::uint64_t high = std::uint64_t{1} << 32;  // no output reaches it when this is the answer
+    while (low < high) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        if (fraction_of(static_cast<std::uint32_t>(mid)) < chance) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+constexpr std::uint64_t kWallBelow = first_output_reaching(kWallChance);
+static_assert(fraction_of(static_cast<std::uint32_t>(kWallBelow - 1)) < kWallChance);
+static_assert(!(fraction_of(static_cast<std::uint32_t>(kWallBelow)) < kWallChance));
+
+// One row of the random fill, cell by cell from the left, each cell one draw.
+Row random_rock_row(std::mt19937& rng) {
+    // Branch-free: the outcome is a coin toss the processor cannot predict.
+    Row row = kPadBits;
+    for (int x = 0; x < Cave::width; ++x) {
+        const bool wall = static_cast<std::uint32_t>(rng()) < kWallBelow;
+        row |= static_cast<Row>(wall) << (x + kPad);
+    }
+    return row;
+}
+
+// The recipe on bit rows, then on labelled rock regions (see the heading).
+class FastRoom {
+public:
+    explicit FastRoom(std::mt19937& rng) : rng_(rng), rock_(RockBits::solid_rock()) {}
+
+    void attempt_layouts() {
+        do {
+            for (int y = 0; y < Cave::height; ++y) {
+                rock_[y + kPad] = random_rock_row(rng_);
+            }
+            for (int i = 0; i < kOpenRuleSteps; ++i) RockBits::smooth_rows(rock_, true);
+            for (int i = 0; i < kPlainSteps; ++i) RockBits::smooth_rows(rock_, false);
+            rock_[kPad] = kPaddedRow;
+            rock_[kPad + Cave::height - 1] = kPaddedRow;
+            for (int y = 0; y < Cave::height; ++y) {
+                rock_[y + kPad] |= column_bit(0) | column_bit(Cave::width - 1);
+            }
+        } while (!keep_only_biggest());
+    }
+
+    void find_regions() {
+        RoomRows rock;
+        for (int y = 0; y < Cave::height; ++y) rock[y] = rock_[y + kPad] & kRoomBits;
+        RoomRows ring{};
+        ring[0] = rock[0];
+        ring[Cave::height - 1] = rock[Cave::height - 1];
+        for (int y = 1; y < Cave::height - 1; ++y) {
+            ring[y] = rock[y] & (column_bit(0) | column_bit(Cave::width - 1));
+        }
+        RockBits::flood_rows(ring, rock);
+
+        for (int i = 0; i < kCells; ++i) {
+            tiles_[i] = (rock[i / Cave::width] & column_bit(i % Cave::width)) != 0 ? Tile::Wall : Tile::Floor;
+        }
+        label_.fill(kRing);
+        int filled = 0;
+        int regions = 0;
+        for (int y = 0; y < Cave::height; ++y) {
+            island_[y] = rock[y] & ~ring[y];
+        }
+        for (int y = 0; y < Cave::height; ++y) {
+            for (Row bits = island_[y]; bits != 0; bits &= bits - 1) {
+                const int start = Cave::index_of(std::countr_zero(bits) - kPad, y);
+                if (label_[start] != kRing) continue;
+                const int region = regions++;
+                region_start_[region] = filled;
+                int taken = filled;
+                label_[start] = static_cast<std::int16_t>(region);
+                members_[filled++] = static_cast<std::int16_t>(start);
+                // members_ doubles as the work queue, so a region's cells end up together.
+                while (taken < filled) {
+                    const int cell = members_[taken++];
+                    const int cx = cell % Cave::width;
+                    const int cy = cell / Cave::width;
+                    const int neighbours[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+                    for (const auto& n : neighbours) {
+                        // Islands never reach the ring, so their neighbours all lie inside.
+                        const int next = Cave::index_of(n[0], n[1]);
+                        if ((island_[n[1]] & column_bit(n[0])) != 0 && label_[next] == kRing) {
+                            label_[next] = static_cast<std::int16_t>(region);
+                            members_[filled++] = static_cast<std::int16_t>(next);
+                        }
+                    }
+                }
+                region_size_[region] = filled - region_start_[region];
+            }
+        }
+    }
+
+    // A fill bigger than kLargestHole is undone at once; no Hole ever touches a rock region,
+    // so the undo restores exactly what the fill took and the attempt changes nothing.
+    void add_hole() {
+        for (int attempt = 0; attempt < kHoleAttempts; ++attempt) {
+            const int x = random_column(rng_);
+            const int y = random_row(rng_);
+            const int cell = Cave::index_of(x, y);
+            if (tiles_[cell] == Tile::Wall && label_[cell] != kRing && region_size_[label_[cell]] <= kLargestHole) {
+                paint(label_[cell], Tile::Hole);
+            }
+        }
+    }
+
+    // A fill reaches the ring exactly when it is the ring's region, and is then undone.
+    void add_water() {
+        for (int attempt = 0; attempt < kPoolAttempts; ++attempt) {
+            const int x = random_column(rng_);
+            const int y = random_row(rng_);
+            const int cell = Cave::index_of(x, y);
+            if (tiles_[cell] == Tile::Wall && label_[cell] != kRing) {
+                paint(label_[cell], Tile::Water);
+                return;
+            }
+        }
+    }
+
+    void write(std::array<Cave::Cell, kCells>& cells) const {
+        for (int i = 0; i < kCells; ++i) {
+            cells[i] = Cave::Cell{tiles_[i], false, false, 0};
+        }
+    }
+
+private:
+    static constexpr std::int16_t kRing = -1;  // also "not labelled yet"
+
+    // Same walk down the search column and the same size rule as Cave::keep_only_biggest.
+    // On success the rock rows hold everything but the main region.
+    bool keep_only_biggest() {
+        int row = kSearchRow;
+        while ((rock_[row + kPad] & column_bit(kSearchColumn)) != 0) {
+            if (++row == Cave::height) return false;
+        }
+        RoomRows open;
+        RoomRows region{};
+        for (int y = 0; y < Cave::height; ++y) open[y] = ~rock_[y + kPad] & kRoomBits;
+        region[row] = column_bit(kSearchColumn);
+        RockBits::flood_rows(region, open);
+        int count = 0;
+        for (Row r : region) count += std::popcount(r);
+        if (!big_enough(count)) return false;
+        for (int y = 0; y < Cave::height; ++y) rock_[y + kPad] = (~region[y] & kRoomBits) | kPadBits;
+        return true;
+    }
+
+    void paint(int region, Tile tile) {
+        const int start = region_start_[region];
+        for (int i = start; i < start + region_size_[region]; ++i) {
+            tiles_[members_[i]] = tile;
+        }
+    }
+
+    std::mt19937& rng_;
+    RockRows rock_;
+    RoomRows island_{};
+    std::array<Tile, kCells> tiles_;
+    std::array<std::int16_t, kCells> label_;
+    std::array<std::int16_t, kCells> members_;
+    std::array<int, kCells> region_start_;
+    std::array<int, kCells> region_size_;
+};
+
+}  // namespace
+
+void Cave::generate(std::uint32_t seed) {
+    rng.seed(seed);
+    FastRoom room(rng);
+    room.attempt_layouts();
+    room.find_regions();
+    for (int i = 0; i < kHoleCalls; ++i) {
+        room.add_hole();
+    }
+    room.add_water();
+    room.write(cells);
+}
+
+void Cave::fill_random(float wall_chance) {
+    for (Cell& cell : cells) {
+        cell.tile = random_fraction(rng) < wall_chance ? Tile::Wall : Tile::Floor;
+    }
+}
+
+void Cave::smooth(bool open_rule) {
+    RockRows rock = RockBits::solid_rock();
+    for (int y = 0; y < height; ++y) {
+        Row row = kPadBits;
+        for (int x = 0; x < width; ++x) {
+            if (!walkable_tile(cells[index_of(x, y)].tile)) row |= column_bit(x);
+        }
+        rock[y + kPad] = row;
+    }
+    RockBits::smooth_rows(rock, open_rule);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool wall = (rock[y + kPad] & column_bit(x)) != 0;
+            cells[index_of(x, y)] = Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
+        }
+    }
+}
+
+void Cave::fill_borders() {
+    for (int x = 0; x < width; ++x) {
+        cells[index_of(x, 0)].tile = Tile::Wall;
+        cells[index_of(x, height - 1)].tile = Tile::Wall;
+    }
+    for (int y = 0; y < height; ++y) {
+        cells[index_of(0, y)].tile = Tile::Wall;
+        cells[index_of(width - 1, y)].tile = Tile::Wall;
+    }
+}
+
+int Cave::flood_fill(int x, int y, Tile from, Tile to) {
+    if (from == to) {
+        return 0;
+    }
+    std::vector<std::pair<int, int>> work{{x, y}};
+    int count = 0;
+    while (!work.empty()) {
+        const auto [px, py] = work.back();
+        work.pop_back();
+        if (!inside(px, py) || cells[index_of(px, py)].tile != from) {
+            continue;
+        }
+        set_tile(px, py, to);
+        ++count;
+        work.push_back({px + 1, py});
+        work.push_back({px - 1, py});
+        work.push_back({px, py + 1});
+        work.push_back({px, py - 1});
+    }
+    return count;
+}
+
+bool Cave::keep_only_biggest() {
+    int row = kSearchRow;
+    while (get_tile(kSearchColumn, row) == Tile::Wall) {
+        ++row;
+        if (row == height || get_tile(kSearchColumn, row) == Tile::OutOfBounds) {
+            return false;
+        }
+    }
+    if (!big_enough(flood_fill(kSearchColumn, row, Tile::Floor, Tile::Marker))) {
+        return false;
+    }
+    for (Cell& cell : cells) {
+        if (cell.tile == Tile::Marker) {
+            cell.tile = Tile::Floor;
+        } else if (cell.tile == Tile::Floor) {
+            cell.tile = Tile::Wall;
+        }
+    }
+    return true;
+}
+
+void Cave::add_hole() {
+    for (int attempt = 0; attempt < kHoleAttempts; ++attempt) {
+        const int x = random_column(rng);
+        const int y = random_row(rng);
+        if (get_tile(x, y) == Tile::Wall && flood_fill(x, y, Tile::Wall, Tile::Hole) > kLargestHole) {
+            flood_fill(x, y, Tile::Hole, Tile::Wall);
+        }
+    }
+}
+
+void Cave::add_spice(Tile tile) {
+    for (int attempt = 0; attempt < kPoolAttempts; ++attempt) {
+        const int x = random_column(rng);
+        const int y = random_row(rng);
+        if (get_tile(x, y) != Tile::Wall) {
+            continue;
+        }
+        flood_fill(x, y, Tile::Wall, tile);
+        bool reaches_ring = false;
+        for (int i = 0; i < kCells; ++i) {
+            reaches_ring = reaches_ring || (on_ring(i % width, i / width) && cells[i].tile == tile);
+        }
+        if (!reaches_ring) {
+            return;
+        }
+        flood_fill(x, y, tile, Tile::Wall);
+    }
+}

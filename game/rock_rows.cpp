@@ -1,0 +1,128 @@
+// Bit-parallel automaton and flood fill over a room's rock rows.
+//
+// Smoothing counts rock in blocks around every cell. Here a row's 32 cells are counted at
+// once: each bit position of a word is one cell, and sums are kept as bit planes (one word per
+// binary digit, or per "at least N"), added with the logic of a hardware adder. The results
+// are exactly the counts Cave::walls_near walks out cell by cell, for the parts the rule reads:
+// - The 3 x 3 sum is carried in full (0 to 9 in four planes), and "more than 4" read off it.
+// - The 5 x 5 sum only meets "fewer than 3", so its counters saturate at 3: every count of 3
+//   or more compares the same way, and saturating adds need only ANDs and ORs.
+// - The two padding columns and rows are rock, as positions outside the grid are for walls_near.
+//
+// The flood fill spreads a region along each row by doubling shifts (log 32 steps reach the
+// whole row), then between neighbouring rows, until no row grows: the same 4-connected set a
+// cell-by-cell fill reaches, since a cell joins exactly when an open path links it to a seed.
+#include "game/rock_rows.h"
+
+#include <algorithm>
+
+namespace RockBits {
+
+namespace {
+
+// Counters kept as bit planes: `at_leastN` has a bit set where the count is at least N.
+// Adding two counters that saturate at 3 needs only ANDs and ORs.
+struct Saturated3 {
+    Row at_least1 = 0, at_least2 = 0, at_least3 = 0;
+
+    void add_bit(Row b) {
+        at_least3 |= at_least2 & b;
+        at_least2 |= at_least1 & b;
+        at_least1 |= b;
+    }
+
+    Saturated3 operator+(const Saturated3& o) const {
+        return {at_least1 | o.at_least1, at_least2 | o.at_least2 | (at_least1 & o.at_least1),
+                at_least3 | o.at_least3 | (at_least2 & o.at_least1) | (at_least1 & o.at_least2)};
+    }
+};
+
+// Spreads seeds along a row within `open`, both ways, by doubling steps.
+Row fill_row(Row seeds, Row open) {
+    Row up = seeds;
+    Row down = seeds;
+    Row pass_up = open;
+    Row pass_down = open;
+    for (int shift = 1; shift <= 32; shift *= 2) {
+        up |= pass_up & (up << shift);
+        pass_up &= pass_up << shift;
+        down |= pass_down & (down >> shift);
+        pass_down &= pass_down >> shift;
+    }
+    return up | down;
+}
+
+}  // namespace
+
+// Per row, the 3-wide sums as 2-bit binary numbers and the 5-wide sums as counters saturating
+// at 3; then per room row the 3 x 3 total (0-9, only "more than 4" matters) and the 5 x 5
+// total (only "fewer than 3" matters).
+void smooth_rows(RockRows& rock, bool open_rule) {
+    std::array<Row, kPaddedRows> low;
+    std::array<Row, kPaddedRows> high;
+    std::array<Saturated3, kPaddedRows> wide;
+    for (int j = 0; j < kPaddedRows; ++j) {
+        const Row w = rock[j];
+        const Row a = w << 1;
+        const Row c = w >> 1;
+        low[j] = a ^ w ^ c;
+        high[j] = (a & w) | (c & (a ^ w));
+        if (open_rule) {
+            Saturated3 sum;
+            for (Row b : {w << 2, a, w, c, w >> 2}) sum.add_bit(b);
+            wide[j] = sum;
+        }
+    }
+    for (int y = 0; y < Cave::height; ++y) {
+        const int j = y + kPad;
+        // (high, low) of row j-1 plus that of row j: a 3-bit number (c1, m, l).
+        const Row l = low[j - 1] ^ low[j];
+        const Row k0 = low[j - 1] & low[j];
+        const Row m = high[j - 1] ^ high[j] ^ k0;
+        const Row c1 = (high[j - 1] & high[j]) | (k0 & (high[j - 1] ^ high[j]));
+        // Plus row j+1: a 4-bit number (t2, t, m2, l2).
+        const Row l2 = l ^ low[j + 1];
+        const Row k1 = l & low[j + 1];
+        const Row m2 = m ^ high[j + 1] ^ k1;
+        const Row k2 = (m & high[j + 1]) | (k1 & (m ^ high[j + 1]));
+        const Row t = c1 ^ k2;
+        const Row t2 = c1 & k2;
+        Row wall = t2 | (t & (m2 | l2));  // at least 5
+        if (open_rule) {
+            const Saturated3 sum = wide[j - 2] + wide[j - 1] + wide[j] + wide[j + 1] + wide[j + 2];
+            wall |= ~sum.at_least3;
+        }
+        rock[j] = (wall & kRoomBits) | kPadBits;
+    }
+}
+
+// Swept down and up the rows until nothing grows. A row is filled again only when it or a
+// neighbouring row has grown since its last fill, so the closing sweep costs almost nothing.
+void flood_rows(RoomRows& region, const RoomRows& open) {
+    std::array<int, Cave::height> grown_at;
+    std::array<int, Cave::height> filled_at{};
+    for (int y = 0; y < Cave::height; ++y) grown_at[y] = region[y] != 0 ? 1 : 0;
+    int step = 1;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < Cave::height; ++i) {
+                const int y = pass == 0 ? i : Cave::height - 1 - i;
+                const int above = y > 0 ? y - 1 : y;
+                const int below = y < Cave::height - 1 ? y + 1 : y;
+                const int latest = std::max({grown_at[y], grown_at[above], grown_at[below]});
+                if (latest <= filled_at[y]) continue;
+                filled_at[y] = ++step;
+                const Row r = fill_row(region[y] | ((region[above] | region[below]) & open[y]), open[y]);
+                if (r != region[y]) {
+                    region[y] = r;
+                    grown_at[y] = step;
+                    grew = true;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace RockBits

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "game/cave.h"
+
+// A room's rock as bit rows, for generation: one 64-bit word a row, so one automaton step or
+// one flood sweep is a few dozen word operations per row instead of work per cell.
+namespace RockBits {
+
+// Bit x + 2 of a row is column x, with two columns of rock on either side, and two rows of rock
+// above and below, so every 5 x 5 block of a room cell reads inside the map.
+using Row = std::uint64_t;
+constexpr int kPad = 2;
+constexpr int kPaddedRows = Cave::height + 2 * kPad;
+constexpr Row kRoomBits = ((Row{1} << Cave::width) - 1) << kPad;
+constexpr Row kPaddedRow = (Row{1} << (Cave::width + 2 * kPad)) - 1;
+constexpr Row kPadBits = kPaddedRow & ~kRoomBits;
+using RockRows = std::array<Row, kPaddedRows>;  // index y + 2 for room row y
+using RoomRows = std::array<Row, Cave::height>;   // room rows only, same bit layout
+
+constexpr Row column_bit(int x) {
+    return Row{1} << (x + kPad);
+}
+
+inline RockRows solid_rock() {
+    RockRows rock;
+    rock.fill(kPaddedRow);
+    return rock;
+}
+
+// One step of the automaton, Cave::smooth's rule on every room row at once: rock where the
+// 3 x 3 block holds more than 4 rock positions, or, with `open_rule`, where the 5 x 5 block
+// holds fewer than 3. Reads the old rows only; the padding stays rock.
+void smooth_rows(RockRows& rock, bool open_rule);
+
+// Grows `region` (seeds inside `open`) to the whole 4-connected part of `open` it reaches.
+void flood_rows(RoomRows& region, const RoomRows& open);
+
+}  // namespace RockBits
