@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/graphics.h"
+#include "game/random_draw.h"
 
 // Terms. An edge is the outer line of a room on one side (row 0, row 27, column 0, column 31);
 // a position along it is a column for North/South edges and a row for East/West ones. A line is
@@ -95,18 +96,7 @@ Cave& CaveFloor::cave(int x, int y) { return caves[room_index(x, y)]; }
 
 const Cave& CaveFloor::cave(int x, int y) const { return caves[room_index(x, y)]; }
 
-int CaveFloor::random_range(std::mt19937& rng, int lo, int hi) {
-    const auto n = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo + 1);
-    const std::uint32_t scaling = 0xFFFFFFFFu / n;
-    const std::uint32_t limit = n * scaling;
-    std::uint32_t r = 0;
-    do {
-        r = static_cast<std::uint32_t>(rng());
-    } while (r >= limit);
-    return static_cast<int>(lo + static_cast<std::int64_t>(r / scaling));
-}
-
-int CaveFloor::draw_range(int lo, int hi) { return random_range(rng, lo, hi); }
+int CaveFloor::draw_range(int lo, int hi) { return draw_in_range(rng, lo, hi); }
 
 CaveFloor::Path CaveFloor::get_path(int x, int y, Direction d) const {
     const Cave& room = cave(x, y);

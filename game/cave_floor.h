@@ -83,10 +83,6 @@ public:
     // `keep_clear` applies only to a chest placed in the starting room (x, y).
     void path_to_exit(int x, int y, std::optional<Rect> keep_clear = std::nullopt);
 
-    // An integer in [lo, hi] by rejection: n = hi - lo + 1 values, scaling = (2^32 - 1) / n,
-    // draws below n * scaling accepted. Always at least one draw, even for a single value.
-    static int random_range(std::mt19937& rng, int lo, int hi);
-
     // The colour of a tile on the map, 0xRRGGBBAA.
     static unsigned int map_colour(Cave::Tile tile);
 

@@ -45,15 +45,6 @@ bool on_ring(int x, int y) {
     return x == 0 || y == 0 || x == Cave::width - 1 || y == Cave::height - 1;
 }
 
-// The next output times 2^-32, in single precision, so that every compiler rounds it alike.
-constexpr float fraction_of(std::uint32_t output) {
-    return static_cast<float>(output) * 0x1p-32f;
-}
-
-float random_fraction(std::mt19937& rng) {
-    return fraction_of(static_cast<std::uint32_t>(rng()));
-}
-
 // The fraction grows with the output, so "fraction < chance" holds exactly for the outputs
 // below the first one whose fraction reaches the chance.
 constexpr std::uint64_t first_output_reaching(float chance) {
@@ -240,7 +231,7 @@ void Cave::generate(std::uint32_t seed) {
 
 void Cave::fill_random(float wall_chance) {
     for (Cell& cell : cells) {
-        cell.tile = random_fraction(rng) < wall_chance ? Tile::Wall : Tile::Floor;
+        cell.tile = draw_fraction(rng) < wall_chance ? Tile::Wall : Tile::Floor;
     }
 }
 

@@ -9,23 +9,11 @@
 #include "framework/graphics.h"
 #include "framework/input.h"
 #include "framework/util.h"
+#include "game/random_draw.h"
 #include "game/title_screen.h"
 #include "game/win_screen.h"
 
 namespace {
-
-// An integer in [lo, hi] by rejection, the same draw the floors use, so the shake
-// sequence is fixed by the generator alone.
-int draw_range(std::mt19937& rng, int lo, int hi) {
-    const std::uint32_t n = static_cast<std::uint32_t>(hi - lo + 1);
-    const std::uint32_t scaling = 0xffffffffu / n;
-    const std::uint64_t limit = static_cast<std::uint64_t>(n) * scaling;
-    std::uint32_t r = 0;
-    do {
-        r = static_cast<std::uint32_t>(rng());
-    } while (r >= limit);
-    return lo + static_cast<int>(r / scaling);
-}
 
 // The floor map as CaveFloor::draw lays it out, 4 pixels a tile, but only the cells the player
 // has seen: the rest stays black, so the map helps without giving the way away.
@@ -238,8 +226,8 @@ void CaveScreen::draw(Graphics& graphics) const {
     int dy = 0;
     const int s = shake_amount();
     if (s > 0) {
-        dx = draw_range(rng, 0, 2 * s) - s;
-        dy = draw_range(rng, 0, 2 * s) - s;
+        dx = draw_in_range(rng, 0, 2 * s) - s;
+        dy = draw_in_range(rng, 0, 2 * s) - s;
     }
 
     if (show_map) {

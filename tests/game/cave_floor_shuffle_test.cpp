@@ -8,6 +8,7 @@
 
 #include "framework/rect.h"
 #include "game/cave_floor.h"
+#include "game/random_draw.h"
 #include "tests/support/floor_checks.h"
 #include "tests/support/pictures.h"
 
@@ -266,7 +267,7 @@ int shuffle_histories(std::uint32_t first_seed, int floors, int shuffles_each) {
         const int depth = f % 5;
         CaveFloor floor = generated(seed, depth);
         for (int s = 0; s < shuffles_each; ++s) {
-            const int room = CaveFloor::random_range(history, 0, 15);
+            const int room = draw_in_range(history, 0, 15);
             floor.shuffle_rooms(room % 4, room / 4);
             ++done;
             const std::vector<std::string> problems = shuffle_problems(floor, room % 4, room / 4);

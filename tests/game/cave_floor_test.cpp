@@ -43,47 +43,6 @@ CaveFloor rock_floor(std::uint32_t seed = 1) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The uniform draw
-
-// The written rule on raw outputs: n values, scaling = (2^32 - 1) / n, outputs at or above
-// n * scaling drawn again.
-TEST(CaveFloorRandomRange, FollowsTheRejectionRuleOnRawOutputs) {
-    const std::pair<int, int> ranges[] = {{0, 3}, {0, 4}, {1, 4}, {-3, 3}, {2, 29}, {0, 0}, {0, 0x7fffffff}};
-    for (const auto& [lo, hi] : ranges) {
-        SCOPED_TRACE(testing::Message() << "[" << lo << ", " << hi << "]");
-        std::mt19937 rng(77);
-        std::mt19937 raw(77);
-        const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo + 1);
-        const std::uint64_t scaling = 0xffffffffull / n;
-        for (int i = 0; i < 200; ++i) {
-            std::uint64_t r = raw();
-            while (r >= n * scaling) {
-                r = raw();
-            }
-            ASSERT_EQ(CaveFloor::random_range(rng, lo, hi), lo + static_cast<std::int64_t>(r / scaling));
-        }
-        EXPECT_EQ(rng, raw) << "a different number of outputs was used";
-    }
-}
-
-// With 2^31 + 1 values about half of the outputs are refused, so the redraw really happens.
-TEST(CaveFloorRandomRange, RedrawsOutputsAboveTheLimit) {
-    std::mt19937 rng(5489);
-    std::mt19937 raw(5489);
-    int redraws = 0;
-    for (int i = 0; i < 50; ++i) {
-        std::uint32_t r = raw();
-        while (r >= 0x80000001u) {
-            r = raw();
-            ++redraws;
-        }
-        ASSERT_EQ(CaveFloor::random_range(rng, -0x7fffffff - 1, 0) + 0x80000000LL, static_cast<long long>(r));
-    }
-    EXPECT_GT(redraws, 10);
-    EXPECT_EQ(rng, raw);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Reading and carving edges
 
 TEST(CaveFloorGetPath, SpansEveryOpenKindOnTheEdge) {
