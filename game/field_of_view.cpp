@@ -188,13 +188,16 @@ void Cave::calculate_visibility(int x, int y, int radius) {
     ShadowLine shadow_line;
     shadow_line.shadows.reserve(32);
     std::vector<Shadow>& line = shadow_line.shadows;
-    constexpr double kBeyondAll = 4.0;  // above every slope
+    // A last entry beyond every slope (they stay below 2) ends each search along the line
+    // without a length test. No projection reaches it, so it never merges, never shadows, and
+    // every insertion lands before it.
+    const Shadow kSentinel{4.0, 4.0};
     const auto opaque = [](Tile tile) { return tile == Tile::Wall || tile == Tile::OutOfBounds; };
     const auto put_out = [this](int px, int py) {
         if (inside(px, py)) cells[index_of(px, py)].visible = false;
     };
     for (int octant = 0; octant < 8; ++octant) {
-        line.clear();
+        line.assign(1, kSentinel);
         const auto [dx_row, dy_row, dx_col, dy_col] = kOctantAxes[octant];
         const int rows = std::min(radius - 1, last_row[octant]);
         long long reach = radius - 1;  // beyond the table: the widest col inside the light
@@ -230,7 +233,7 @@ void Cave::calculate_visibility(int x, int y, int radius) {
             std::size_t cursor = 0;
             int col = 0;
             while (col <= cols) {
-                while (cursor < line.size() && line[cursor].start <= starts[col]) ++cursor;
+                while (line[cursor].start <= starts[col]) ++cursor;
                 if (cursor > 0 && ends[col] <= line[cursor - 1].end) {
                     // The entry hides every later col of the row whose end it reaches too.
                     const double limit = line[cursor - 1].end;
@@ -245,7 +248,7 @@ void Cave::calculate_visibility(int x, int y, int radius) {
                 }
                 // A lit run: the same entry stays the candidate and the ends only grow, so cols
                 // stay lit until one's start reaches the next entry's, or one casts a shadow.
-                const double next_start = cursor < line.size() ? line[cursor].start : kBeyondAll;
+                const double next_start = line[cursor].start;
                 for (;;) {
                     const int px = row_x + dx_col * col;
                     const int py = row_y + dy_col * col;
