@@ -4,7 +4,7 @@
 
 #include "bench/thread_clock.h"
 #include "game/cave.h"
-#include "tests/support/literal_room.h"
+#include "tests/support/step_by_step_room.h"
 
 namespace {
 
@@ -20,17 +20,17 @@ void BM_CaveGenerate(benchmark::State& state) {
 }
 BENCHMARK(BM_CaveGenerate);
 
-// Cave::generate beside the literal recipe that the tests hold it to, seeds 0-1999, each seed
-// by both in turn (in this thread's processor time), so that the ratio holds on a busy machine:
+// Cave::generate beside the step-by-step recipe that the tests hold it to (Cave's own steps
+// with a cell-by-cell smoothing), seeds 0-1999, each seed by both in turn (in this thread's processor time), so that the ratio holds on a busy machine:
 //
-//   cd build && ./bench/grotmere_bench --benchmark_filter=VsLiteral --benchmark_repetitions=5
+//   cd build && ./bench/grotmere_bench --benchmark_filter=VsRecipe --benchmark_repetitions=5
 //
-// The reported time is ours per room; `x_literal` is how many times faster ours is.
-void BM_CaveGenerateVsLiteral(benchmark::State& state) {
+// The reported time is ours per room; `x_recipe` is how many times faster ours is.
+void BM_CaveGenerateVsRecipe(benchmark::State& state) {
     constexpr std::uint32_t kSeeds = 2000;
     constexpr std::uint32_t kSlice = 20;  // 100 iterations cover every seed once
     Cave cave;
-    LiteralRoom literal;
+    Cave step_by_step;
     double ours = 0.0;
     double recipe = 0.0;
     std::uint32_t rooms = 0;
@@ -44,8 +44,8 @@ void BM_CaveGenerateVsLiteral(benchmark::State& state) {
         const double ours_slice = thread_seconds() - start;
         start = thread_seconds();
         for (std::uint32_t s = seed; s < seed + kSlice; ++s) {
-            literal.generate(s);
-            benchmark::DoNotOptimize(literal.tiles.data());
+            generate_step_by_step(step_by_step, s);
+            benchmark::DoNotOptimize(step_by_step.cells.data());
         }
         recipe += thread_seconds() - start;
         ours += ours_slice;
@@ -54,10 +54,10 @@ void BM_CaveGenerateVsLiteral(benchmark::State& state) {
         state.SetIterationTime(ours_slice / kSlice);
     }
     state.counters["ours_us"] = ours * 1e6 / rooms;
-    state.counters["literal_us"] = recipe * 1e6 / rooms;
-    state.counters["x_literal"] = recipe / ours;
+    state.counters["recipe_us"] = recipe * 1e6 / rooms;
+    state.counters["x_recipe"] = recipe / ours;
 }
-BENCHMARK(BM_CaveGenerateVsLiteral)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaveGenerateVsRecipe)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CavePickAllSprites(benchmark::State& state) {
     Cave cave;

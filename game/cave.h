@@ -112,7 +112,8 @@ public:
     // Cell (x, y) lands at (16 x - dx, 16 y - dy); only seen cells, dimmed when not visible.
     void draw(Graphics& graphics, int dx, int dy) const;
 
-    // Field of view (field_of_view.cpp) from cell (x, y): light where dx^2 + dy^2 < radius^2 and no rock hides it.
+    // Field of view (field_of_view.cpp) from cell (x, y): light where dx^2 + dy^2 < radius^2
+    // and no rock hides it.
     void calculate_visibility(int x, int y, int radius);
 
     // Walkability in room pixels: Floor, Entrance and Exit only.

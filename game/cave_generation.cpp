@@ -151,7 +151,8 @@ public:
             const int x = random_column(rng_);
             const int y = random_row(rng_);
             const int cell = Cave::index_of(x, y);
-            if (tiles_[cell] == Tile::Wall && label_[cell] != kRing && region_size_[label_[cell]] <= kLargestHole) {
+            const bool island = tiles_[cell] == Tile::Wall && label_[cell] != kRing;
+            if (island && region_size_[label_[cell]] <= kLargestHole) {
                 paint(label_[cell], Tile::Hole);
             }
         }

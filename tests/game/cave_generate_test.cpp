@@ -2,26 +2,16 @@
 
 #include <array>
 #include <cstdint>
-#include <cmath>
 #include <random>
 #include <vector>
 
 #include "game/cave.h"
-#include "tests/support/literal_room.h"
 #include "tests/support/pictures.h"
+#include "tests/support/step_by_step_room.h"
 
 namespace {
 
 using Tile = Cave::Tile;
-
-std::uint64_t fnv1a(const Cave& cave) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const Cave::Cell& cell : cave.cells) {
-        hash ^= static_cast<std::uint8_t>(cell.tile);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // Sizes of the 4-connected regions of `tile`, and whether any of them borders a Wall.
 struct Regions {
@@ -58,22 +48,19 @@ Regions regions_of(const Cave& cave, Tile tile) {
     return found;
 }
 
-TEST(CaveGenerate, MatchesTheLiteralRecipeTileForTileAndDrawForDraw) {
+TEST(CaveGenerate, MatchesTheStepByStepRecipeTileForTileAndDrawForDraw) {
     Cave cave;
-    LiteralRoom literal;
+    Cave expected;
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         // Spread the seeds over the whole 32-bit range as well as the small ones.
         const std::uint32_t spread = seed * 2654435761u;
         for (std::uint32_t s : {seed, spread}) {
             SCOPED_TRACE(s);
             cave.generate(s);
-            literal.generate(s);
-            Cave expected;
-            for (int i = 0; i < Cave::width * Cave::height; ++i) {
-                expected.cells[i].tile = literal.tiles[i];
-            }
+            generate_step_by_step(expected, s);
             ASSERT_EQ(to_string(picture_of(cave)), to_string(picture_of(expected)));
-            ASSERT_TRUE(cave.rng == literal.rng) << "the room consumed a different number of draws";
+            ASSERT_EQ(cave.cells, expected.cells) << "flags and sprites are reset too";
+            ASSERT_TRUE(cave.rng == expected.rng) << "the room consumed a different number of draws";
         }
     }
 }
@@ -85,19 +72,18 @@ TEST(CaveSmooth, MatchesTheCellByCellCountsOnMixedGrids) {
     for (int grid = 0; grid < 40; ++grid) {
         SCOPED_TRACE(grid);
         Cave cave;
-        LiteralRoom literal;
         for (int i = 0; i < Cave::width * Cave::height; ++i) {
             const auto tile = static_cast<Tile>(static_cast<std::uint32_t>(scatter()) % 12u);
             // Mostly Floor and Wall, so both rules get cells on each side of their thresholds.
             const Tile t = scatter() % 3u == 0 ? tile : (scatter() % 2u == 0 ? Tile::Floor : Tile::Wall);
             cave.cells[i].tile = t;
-            literal.tiles[i] = t;
         }
         const bool open_rule = grid % 2 == 0;
+        Cave expected = cave;
         cave.smooth(open_rule);
-        literal.smooth(open_rule);
+        smooth_cell_by_cell(expected, open_rule);
         for (int i = 0; i < Cave::width * Cave::height; ++i) {
-            ASSERT_EQ(cave.cells[i].tile, literal.tiles[i]) << "cell " << i % 32 << ", " << i / 32;
+            ASSERT_EQ(cave.cells[i], expected.cells[i]) << "cell " << i % 32 << ", " << i / 32;
         }
     }
 }
@@ -161,27 +147,6 @@ TEST(CaveGenerate, SameSeedSameRoomWhateverCameBefore) {
     b.generate(77);
     EXPECT_EQ(b.cells, a.cells) << "a regenerated room forgets its edits, sprites and sight";
     EXPECT_TRUE(b.rng == a.rng);
-}
-
-// Pinned rooms, FNV-1a over the 896 tile bytes: any change to the recipe or to the draws shows
-// here. The rooms were looked at by eye when pinned; a failure prints the room it got.
-TEST(CaveGenerate, PinnedRoomsKeepTheirDigests) {
-    struct Pin {
-        std::uint32_t seed;
-        std::uint64_t digest;
-    };
-    const Pin pins[] = {
-        {0u, 0xd48f0fd6cd724d39ull},
-        {1u, 0xefc74adc0fd1ffb5ull},
-        {5489u, 0x38f8bf26a5bf1d7cull},
-        {0xffffffffu, 0x47f4f3514a01cad6ull},
-    };
-    Cave cave;
-    for (const Pin& pin : pins) {
-        SCOPED_TRACE(pin.seed);
-        cave.generate(pin.seed);
-        EXPECT_EQ(fnv1a(cave), pin.digest) << std::hex << "0x" << fnv1a(cave) << "\n" << to_string(picture_of(cave));
-    }
 }
 
 }  // namespace

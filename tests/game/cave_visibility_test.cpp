@@ -214,6 +214,130 @@ TEST(CaveVisibility, MatchesTheOctantScanOnManyRoomsFromEveryCell) {
     }
 }
 
+// Small maps drawn as text with the sight expected from '@' (a Floor cell): 'v' lit, '-' dark.
+// The room around a map is rock. Sight prefers no direction, so each map is checked in all four
+// quarter turns, and in the four turns of its mirror image.
+Picture quarter_turn(const Picture& p) {
+    Picture turned(p[0].size(), std::string(p.size(), ' '));
+    for (std::size_t y = 0; y < p.size(); ++y) {
+        for (std::size_t x = 0; x < p[0].size(); ++x) turned[x][p.size() - 1 - y] = p[y][x];
+    }
+    return turned;
+}
+
+Picture mirrored(Picture p) {
+    for (std::string& row : p) std::reverse(row.begin(), row.end());
+    return p;
+}
+
+Picture sight_from(Picture map, int radius) {
+    constexpr int kLeft = 8;
+    constexpr int kTop = 6;
+    int vx = -1;
+    int vy = -1;
+    for (int y = 0; y < static_cast<int>(map.size()); ++y) {
+        const std::size_t x = map[y].find('@');
+        if (x == std::string::npos) continue;
+        vx = static_cast<int>(x);
+        vy = y;
+        map[y][x] = '.';
+    }
+    Cave cave = cave_from({}, Tile::Wall);
+    paint(cave, map, kLeft, kTop);
+    cave.calculate_visibility(kLeft + vx, kTop + vy, radius);
+    return visibility_of(cave, kLeft, kTop, static_cast<int>(map[0].size()), static_cast<int>(map.size()));
+}
+
+TEST(CaveVisibility, SmallMapsInEveryTurnAndMirror) {
+    struct Case {
+        const char* what;
+        int radius;
+        Picture map;
+        Picture sight;
+    };
+    const Case cases[] = {
+        {"a pillar hides a widening wedge behind it; the corners lie beyond the radius", 7,
+         {"#########",
+          "#.......#",
+          "#.......#",
+          "#.......#",
+          "#.@.#...#",
+          "#.......#",
+          "#.......#",
+          "#.......#",
+          "#########"},
+         {"vvvvvvvv-",
+          "vvvvvvvvv",
+          "vvvvvvvv-",
+          "vvvvvv---",
+          "vvvvv----",
+          "vvvvvv---",
+          "vvvvvvvv-",
+          "vvvvvvvvv",
+          "vvvvvvvv-"}},
+        {"light through a doorway fans out beyond it", 9,
+         {"###########",
+          "#.........#",
+          "#.........#",
+          "#####.#####",
+          "#.........#",
+          "#....@....#",
+          "#.........#",
+          "###########"},
+         {"----vvv----",
+          "----vvv----",
+          "----vvv----",
+          "vvvvvvvvvvv",
+          "vvvvvvvvvvv",
+          "vvvvvvvvvvv",
+          "vvvvvvvvvvv",
+          "vvvvvvvvvvv"}},
+        {"no sight around a corner", 9,
+         {"#########",
+          "#@......#",
+          "######..#",
+          "#####...#",
+          "#####..##",
+          "#########"},
+         {"vvvvvvvvv",
+          "vvvvvvvvv",
+          "vvvvvvvvv",
+          "---------",
+          "---------",
+          "---------"}},
+        {"four diagonal pillars leave the axes and the slopes past them open", 6,
+         {"#########",
+          "#.......#",
+          "#..#.#..#",
+          "#...@...#",
+          "#..#.#..#",
+          "#.......#",
+          "#########"},
+         {"---vvv---",
+          "v--vvv--v",
+          "vvvvvvvvv",
+          "vvvvvvvvv",
+          "vvvvvvvvv",
+          "v--vvv--v",
+          "---vvv---"}},
+    };
+    for (const Case& c : cases) {
+        Picture map = c.map;
+        Picture sight = c.sight;
+        for (int turn = 0; turn < 8; ++turn) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << (turn < 4 ? "" : "mirrored, ") << turn % 4
+                                            << " quarter turns");
+            EXPECT_EQ(to_string(sight_from(map, c.radius)), to_string(sight)) << to_string(map);
+            map = quarter_turn(map);
+            sight = quarter_turn(sight);
+            if (turn == 3) {
+                map = mirrored(map);
+                sight = mirrored(sight);
+            }
+        }
+    }
+}
+
 TEST(CaveVisibility, SmallRadiusLightsOnlyTheViewer) {
     for (int radius : {1, 0, -4}) {
         SCOPED_TRACE(radius);
