@@ -1,18 +1,18 @@
 // Room generation: the cave "blob" recipe of random fill, cellular-automaton smoothing and
 // flood fills, in two forms that give the same tiles from the same draws.
 //
-// The recipe (numbers in CaveRecipe): fill the grid with rock at random; smooth it five times
-// with the open-area rule and twice without; close the outer ring; keep the open region met
-// walking down the middle column, or start again if it is under half the grid; then turn small
-// rock islands into holes and one island that does not touch the ring into water.
+// The recipe (its numbers are in CaveRecipe): fill the grid with rock at random; smooth it a few
+// rounds with the open-area rule, then a few without; close the outer ring; keep the open region
+// met walking down the middle column, or start again if it is under half the grid; then turn
+// small rock islands into holes and one island that does not touch the ring into water.
 //
 // The step-by-step operations (Cave::fill_random, smooth, fill_borders, keep_only_biggest,
 // add_hole, add_spice) do this as it reads. Cave::generate takes a faster path, FastRoom, with
 // only the bookkeeping changed, so it is exact:
 // - The grid is held as bit rows (rock_rows.h), whose smoothing and flood fill give exactly the
 //   cell-by-cell results; each cell takes the same draw in the same row-major order, and the
-//   "fraction < 0.45f" test is replaced by a threshold on the raw output found once in the
-//   same single-precision arithmetic.
+//   "fraction < wall chance" test is replaced by a threshold on the raw output, found once in
+//   the same single-precision arithmetic.
 // - After keep_only_biggest the grid holds only Floor and Wall, and every later flood fill of
 //   Wall covers one whole rock region as it is at that moment. No hole or pool ever touches
 //   another rock region, so the regions never change: they are found once (the ring's region,
