@@ -12,6 +12,7 @@ PACKAGES=(
     xvfb xauth xdotool imagemagick x11-utils
     g++-mingw-w64-x86-64 icoutils zip unzip nsis wine wine64 liblnk-utils
     desktop-file-utils appstream dpkg-dev file lintian man-db python3 time
+    libtcod-dev
 )
 
 # install_missing, shared with the cross builds.

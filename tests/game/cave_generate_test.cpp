@@ -6,41 +6,12 @@
 #include <vector>
 
 #include "game/cave.h"
-#include "game/cave_generation.h"
 #include "tests/support/pictures.h"
+#include "tests/support/step_by_step_room.h"
 
 namespace {
 
 using Tile = Cave::Tile;
-
-// One smoothing step as it reads: every count walks its whole block of the room (Cave::walls_near
-// counts positions outside the grid as rock). Cave::smooth and Cave::generate count rock with
-// bit-parallel sums instead, so this is the part of the recipe the tests keep independent.
-void smooth_cell_by_cell(Cave& cave, bool open_rule) {
-    std::array<Cave::Cell, Cave::cell_count> next{};
-    for (int y = 0; y < Cave::height; ++y) {
-        for (int x = 0; x < Cave::width; ++x) {
-            const bool wall = cave.walls_near(x, y, 1) > 4 || (open_rule && cave.walls_near(x, y, 2) < 3);
-            next[Cave::index_of(x, y)] = Cave::Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
-        }
-    }
-    cave.cells = next;
-}
-
-// The recipe step by step from Cave's own operations, with the cell-by-cell smoothing above.
-// Cave::generate takes short cuts and must still match it tile for tile and draw for draw.
-void generate_step_by_step(Cave& cave, std::uint32_t seed) {
-    using namespace CaveRecipe;
-    cave.rng.seed(seed);
-    do {
-        cave.fill_random(kWallChance);
-        for (int i = 0; i < kOpenRuleSteps; ++i) smooth_cell_by_cell(cave, true);
-        for (int i = 0; i < kPlainSteps; ++i) smooth_cell_by_cell(cave, false);
-        cave.fill_borders();
-    } while (!cave.keep_only_biggest());
-    for (int i = 0; i < kHoleCalls; ++i) cave.add_hole();
-    cave.add_spice(Tile::Water);
-}
 
 // Sizes of the 4-connected regions of `tile`, and whether any of them borders a Wall.
 struct Regions {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,25 +153,33 @@ struct LiteralSight {
     }
 };
 
+// calculate_visibility against the literal scan for every viewer of the room and `margin`
+// cells around it, one call after another, so that `seen` builds up as in play.
+testing::AssertionResult sight_matches_from_every_viewer(const Cave& cave, int radius, int margin) {
+    Cave fast = cave;
+    LiteralSight literal;
+    for (int y = -margin; y < Cave::height + margin; ++y) {
+        for (int x = -margin; x < Cave::width + margin; ++x) {
+            fast.calculate_visibility(x, y, radius);
+            literal.look(cave, x, y, radius);
+            for (int i = 0; i < Cave::width * Cave::height; ++i) {
+                if (fast.cells[i].visible != literal.visible[i] || fast.cells[i].seen != literal.seen[i]) {
+                    return testing::AssertionFailure() << "radius " << radius << " viewer " << x << ", " << y
+                                                       << " cell " << i % Cave::width << ", " << i / Cave::width;
+                }
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(CaveVisibility, MatchesTheOctantScanEverywhere) {
     for (std::uint32_t seed : {3u, 5489u}) {
         Cave cave;
         cave.generate(seed);
         cave.set_tile(5, 5, Tile::OutOfBounds);  // opaque inside the grid too
         for (int radius : {2, 4, 7, 11, 17, 40}) {
-            Cave fast = cave;
-            LiteralSight literal;
-            for (int y = -3; y < Cave::height + 3; ++y) {
-                for (int x = -3; x < Cave::width + 3; ++x) {
-                    fast.calculate_visibility(x, y, radius);
-                    literal.look(cave, x, y, radius);
-                    for (int i = 0; i < Cave::width * Cave::height; ++i) {
-                        ASSERT_EQ(fast.cells[i].visible, literal.visible[i])
-                            << "seed " << seed << " radius " << radius << " viewer " << x << ", " << y << " cell " << i;
-                        ASSERT_EQ(fast.cells[i].seen, literal.seen[i]);
-                    }
-                }
-            }
+            ASSERT_TRUE(sight_matches_from_every_viewer(cave, radius, 3)) << "seed " << seed;
         }
         // Far viewers with a long reach scan rows beyond the table of slopes; their nearest
         // positions lie outside the grid and are opaque, so they light nothing.
@@ -182,6 +191,25 @@ TEST(CaveVisibility, MatchesTheOctantScanEverywhere) {
             for (int i = 0; i < Cave::width * Cave::height; ++i) {
                 ASSERT_EQ(fast.cells[i].visible, literal.visible[i]) << "viewer " << x << ", " << y << " cell " << i;
             }
+        }
+    }
+}
+
+// The scan takes whole runs of cols at once, guessed from the slopes; the rooms the game plays
+// in, with the light radii it uses, must come out as the position-by-position scan gives them
+// for every viewer. Some rooms get scattered OutOfBounds cells, rock the generator never makes.
+TEST(CaveVisibility, MatchesTheOctantScanOnManyRoomsFromEveryCell) {
+    std::mt19937 scatter(99u);
+    for (std::uint32_t seed = 0; seed < 30; ++seed) {
+        Cave cave;
+        cave.generate(seed * 2654435761u);
+        if (seed % 3 == 0) {
+            for (int i = 0; i < 12; ++i) {
+                cave.set_tile(static_cast<int>(scatter() % 32u), static_cast<int>(scatter() % 28u), Tile::OutOfBounds);
+            }
+        }
+        for (int radius : {8, 11, 17}) {
+            ASSERT_TRUE(sight_matches_from_every_viewer(cave, radius, 0)) << "seed " << seed;
         }
     }
 }
