@@ -1,34 +1,19 @@
 // Cost of the primitives and of bitmap text on the software renderer, which is what a
 // machine without a GPU driver falls back to. Run by hand: ./bench/grotmere_bench
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "framework/graphics.h"
 #include "framework/text.h"
+#include "tests/support/headless.h"
 
 namespace {
 
-// SDL video under the dummy driver with a 512 x 480 software renderer.
+// SDL under the dummy drivers with a 512 x 480 software renderer.
 struct Screen512 {
-    Screen512() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.title = "bench";
-        config.width = 512;
-        config.height = 480;
-        graphics = std::make_unique<Graphics>(config);
-    }
-    ~Screen512() {
-        graphics.reset();
-        SDL_Quit();
-    }
-    std::unique_ptr<Graphics> graphics;
+    SdlSession sdl;
+    std::unique_ptr<Graphics> graphics = make_graphics();
 };
 
 void BM_LineDiagonal(benchmark::State& state) {

@@ -12,7 +12,7 @@
 #include "game/cave_screen.h"
 #include "game/title_screen.h"
 #include "game/win_screen.h"
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 #include "tests/support/pictures.h"
 
 namespace {
@@ -418,7 +418,7 @@ protected:
     std::vector<std::uint32_t> render() {
         graphics->clear();
         screen.draw(*graphics);
-        return read_pixels(*graphics);
+        return read_frame(*graphics);
     }
     // The top-left pixel of the player's sprite, the only thing drawn in kHero.
     std::pair<int, int> sprite_corner(const std::vector<std::uint32_t>& pixels) {

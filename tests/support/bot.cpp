@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 
 namespace {
 
