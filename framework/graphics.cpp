@@ -19,6 +19,16 @@ void Graphics::TextureDeleter::operator()(SDL_Texture* texture) const { SDL_Dest
 
 namespace {
 
+constexpr std::string_view kContentDir = "content/";
+
+// <0, 0 or >0 as `path` sorts before, with or after kContentDir + file.
+int compare_path(std::string_view path, std::string_view file) {
+    const std::string_view head = path.substr(0, kContentDir.size());
+    if (const int c = head.compare(kContentDir.substr(0, head.size())); c != 0) return c;
+    if (head.size() < kContentDir.size()) return -1;  // a proper prefix of the folder
+    return path.substr(kContentDir.size()).compare(file);
+}
+
 SDL_Rect to_sdl(Graphics::Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 // Rounds halves away from zero (2.5 -> 3, -2.5 -> -3), the same on every build.
@@ -29,6 +39,9 @@ int nearest(float v) { return static_cast<int>(std::round(v)); }
 float edge_step(int dx, int dy) { return dy == 0 ? 0.0f : static_cast<float>(dx) / static_cast<float>(dy); }
 
 }  // namespace
+
+bool Graphics::PathLess::operator()(const std::string& a, ContentPath b) const { return compare_path(a, b.file) < 0; }
+bool Graphics::PathLess::operator()(ContentPath a, const std::string& b) const { return compare_path(b, a.file) > 0; }
 
 Graphics::Graphics(const Config& cfg) : config(cfg) {
     Uint32 window_flags = SDL_WINDOW_RESIZABLE;
@@ -103,12 +116,8 @@ void Graphics::set_color(int color) {
 }
 
 SDL_Texture* Graphics::load_image(const std::string& file) {
-    if (auto it = by_file.find(file); it != by_file.end()) return it->second->get();
-    const std::string path = "content/" + file;
-    if (auto it = textures.find(path); it != textures.end()) {
-        by_file.emplace(file, &it->second);
-        return it->second.get();
-    }
+    if (auto it = textures.find(ContentPath{file}); it != textures.end()) return it->second.get();
+    const std::string path = std::string(kContentDir) + file;
 
     TexturePtr texture;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
@@ -118,9 +127,7 @@ SDL_Texture* Graphics::load_image(const std::string& file) {
         std::fprintf(stderr, "Unable to load %s: %s\n", file.c_str(), SDL_GetError());
     }
     // A failed load stays in the cache as an empty entry, so it is neither retried nor reported again.
-    const TexturePtr& entry = textures.emplace(path, std::move(texture)).first->second;
-    by_file.emplace(file, &entry);
-    return entry.get();
+    return textures.emplace(path, std::move(texture)).first->second.get();
 }
 
 void Graphics::blit(const std::string& file) {

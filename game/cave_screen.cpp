@@ -1,7 +1,5 @@
 #include "game/cave_screen.h"
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <string>
 
@@ -73,7 +71,7 @@ void CaveScreen::move_to(const CaveFloor::Position& p) {
 void CaveScreen::switch_music(Audio& audio) const {
     audio.play_music("funky-cave-" + std::to_string(cave_system.current) + ".ogg", true);
     // Every floor's track follows one timeline, so the new one picks up where the old one was.
-    Mix_SetMusicPosition(music_position);
+    audio.set_music_position(music_position);
 }
 
 int CaveScreen::shake_amount() const {
@@ -102,13 +100,7 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
     if (!dialog.message.empty()) {
         // 3. An open message holds play still: no walking, no interaction, no countdown.
         dialog.update(elapsed_ms);
-        if (input.pressed(Input::A)) {
-            if (dialog.shown < dialog.message.size()) {
-                dialog.shown = dialog.message.size();
-            } else {
-                dialog.message.clear();
-            }
-        }
+        if (input.pressed(Input::A)) dialog.confirm();
     } else {
         // 4. Walking: one direction at a time, the first held in this order.
         if (input.held(Input::Left)) {

@@ -17,6 +17,15 @@ void Dialog::update(unsigned int elapsed_ms) {
     if (reveal_timer > 50) ++shown;
 }
 
+bool Dialog::confirm() {
+    if (shown < message.size()) {
+        shown = message.size();
+        return false;
+    }
+    message.clear();
+    return true;
+}
+
 void Dialog::draw(Graphics& graphics) const {
     box.draw(graphics, 64, 32, graphics.width() - 128, 128);
     const std::size_t visible = std::min(shown, message.size());

@@ -30,14 +30,7 @@ bool TitleScreen::update(const Input& input, Audio& /*audio*/, unsigned int elap
         }
     }
     // Reads the message as the timer left it: a press in the frame a page times out skips one more.
-    if (input.pressed(Input::A)) {
-        if (dialog.shown < dialog.message.size()) {
-            dialog.shown = dialog.message.size();
-        } else {
-            ++page;
-            dialog.message.clear();
-        }
-    }
+    if (input.pressed(Input::A) && dialog.confirm()) ++page;
     return true;
 }
 

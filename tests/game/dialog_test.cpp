@@ -52,6 +52,20 @@ TEST(DialogReveal, EmptyMessageNeitherRevealsNorRunsTheTimer) {
     EXPECT_EQ(dialog.reveal_timer, 0);
 }
 
+TEST(DialogConfirm, FirstShowsTheWholeTextThenCloses) {
+    Dialog dialog;
+    dialog.set_message("0123456789");
+    dialog.update(60);
+    ASSERT_EQ(dialog.shown, 1u);
+
+    EXPECT_FALSE(dialog.confirm());
+    EXPECT_EQ(dialog.shown, 10u);
+    EXPECT_EQ(dialog.message, "0123456789");
+
+    EXPECT_TRUE(dialog.confirm());
+    EXPECT_TRUE(dialog.message.empty());
+}
+
 class DialogDraw : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kInk = 0xffffffffu;
