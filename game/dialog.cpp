@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "framework/graphics.h"
+#include "game/content.h"
 
-Dialog::Dialog() : text("text.png", 8, 16), box("box.png", 8, 8) {}
+Dialog::Dialog()
+    : text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight),
+      box(Content::kBoxSheet, Content::kBoxCell, Content::kBoxCell) {}
 
 void Dialog::set_message(const std::string& m) {
     message = m;

@@ -150,7 +150,7 @@ void amulet(Canvas& c, float cx, float cy, float r, bool chain) {
 Canvas box() {
     // Drawn at full size once, then cut: the middle row and column are uniform, so the
     // stretched edges and middle look the same at any box size.
-    Canvas c(24, 24);
+    Canvas c(3 * Content::kBoxCell, 3 * Content::kBoxCell);
     const std::uint32_t outer = rgba(12, 9, 14);
     const std::uint32_t gold = rgba(214, 176, 98);
     const std::uint32_t gold_dark = rgba(132, 98, 48);

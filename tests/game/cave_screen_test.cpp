@@ -557,7 +557,7 @@ TEST_F(CaveScreenInteract, EachTileHasItsThought) {
         open_room(1, 1);
         put(16, 13, c.tile);
         if (c.rock_above) put(16, 12, Tile::Wall);
-        ASSERT_EQ(screen.room().get_cell(16, 13).sprite == CaveScreen::kBoulderSprite,
+        ASSERT_EQ(screen.room().get_cell(16, 13).sprite == Content::kBoulderSprite,
                   c.message == M::boulder);
         EXPECT_EQ(press_a(), c.message);
         screen.dialog.message.clear();
