@@ -35,6 +35,19 @@ void BM_TriangleFilled(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangleFilled);
 
+// Finding a cached texture by the caller's file name, as every blit does, with the game's seven
+// pictures in the cache.
+void BM_CachedTexture(benchmark::State& state) {
+    Screen512 screen;
+    for (const char* file : {"text.png", "box.png", "tiles.png", "char.png", "title.png", "story.png", "winner.png"}) {
+        plant_texture(*screen.graphics, file, 16, 16, 0xffffffffu);
+        screen.graphics->load_image(file);
+    }
+    const std::string file = "tiles.png";
+    for (auto _ : state) benchmark::DoNotOptimize(screen.graphics->load_image(file));
+}
+BENCHMARK(BM_CachedTexture);
+
 // A dialog page's worth of text; the font is missing here, so this is the per-glyph
 // overhead of the cache lookup alone.
 void BM_TextLine(benchmark::State& state) {

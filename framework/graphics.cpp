@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "framework/util.h"
@@ -21,12 +22,12 @@ namespace {
 
 constexpr std::string_view kContentDir = "content/";
 
-// <0, 0 or >0 as `path` sorts before, with or after kContentDir + file.
-int compare_path(std::string_view path, std::string_view file) {
-    const std::string_view head = path.substr(0, kContentDir.size());
-    if (const int c = head.compare(kContentDir.substr(0, head.size())); c != 0) return c;
-    if (head.size() < kContentDir.size()) return -1;  // a proper prefix of the folder
-    return path.substr(kContentDir.size()).compare(file);
+// <0, 0 or >0 as `path` sorts before, with or after dir + file in PathLess's order.
+int compare_path(std::string_view path, std::string_view dir, std::string_view file) {
+    const std::size_t size = dir.size() + file.size();
+    if (path.size() != size) return path.size() < size ? -1 : 1;
+    if (const int c = std::memcmp(path.data(), dir.data(), dir.size()); c != 0) return c;
+    return std::memcmp(path.data() + dir.size(), file.data(), file.size());
 }
 
 SDL_Rect to_sdl(Graphics::Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
@@ -40,8 +41,15 @@ float edge_step(int dx, int dy) { return dy == 0 ? 0.0f : static_cast<float>(dx)
 
 }  // namespace
 
-bool Graphics::PathLess::operator()(const std::string& a, ContentPath b) const { return compare_path(a, b.file) < 0; }
-bool Graphics::PathLess::operator()(ContentPath a, const std::string& b) const { return compare_path(b, a.file) > 0; }
+bool Graphics::PathLess::operator()(const std::string& a, const std::string& b) const {
+    return compare_path(a, std::string_view(""), b) < 0;  // a real pointer even for no bytes, as memcmp wants
+}
+bool Graphics::PathLess::operator()(const std::string& a, ContentPath b) const {
+    return compare_path(a, kContentDir, b.file) < 0;
+}
+bool Graphics::PathLess::operator()(ContentPath a, const std::string& b) const {
+    return compare_path(b, kContentDir, a.file) > 0;
+}
 
 Graphics::Graphics(const Config& cfg) : config(cfg) {
     Uint32 window_flags = SDL_WINDOW_RESIZABLE;

@@ -55,10 +55,11 @@ public:
     struct ContentPath {
         std::string_view file;
     };
-    // Orders the cache's paths and ContentPaths alike, as the full paths they stand for.
+    // Orders the cache's paths, and ContentPaths as the paths they stand for: shorter first,
+    // then byte by byte, so that most comparisons end on the lengths alone.
     struct PathLess {
         using is_transparent = void;
-        bool operator()(const std::string& a, const std::string& b) const { return a < b; }
+        bool operator()(const std::string& a, const std::string& b) const;
         bool operator()(const std::string& a, ContentPath b) const;
         bool operator()(ContentPath a, const std::string& b) const;
     };
