@@ -276,8 +276,8 @@ void Graphics::draw_triangle(Point p1, Point p2, Point p3, unsigned int color, b
     }
 }
 
-// Edges advance by accumulated steps, not recomputed per row, so rounding drifts exactly
-// as the fixed rule says.
+// Edges advance by adding a single-precision step per row rather than being recomputed, so the
+// rounding drifts the same way, and fills the same pixels, on every compiler and build.
 void Graphics::draw_triangle_top(Point p1, Point p2, Point p3, unsigned int color) {
     if (p1.y > p2.y) return;
     const float step2 = edge_step(p2.x - p1.x, p2.y - p1.y);

@@ -83,8 +83,9 @@ int CaveScreen::shake_amount() const {
 }
 
 bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_ms) {
-    // 1. Clocks, in every frame. The seconds go through single precision on purpose:
-    // the timeline is defined that way.
+    // 1. Clocks, in every frame. The seconds are rounded to single precision before they are
+    // added, so both clocks gain the same bits on every build: the loop's jump back, the seek on
+    // a floor change and the play time the ending shows come out the same in every replay.
     const double e = static_cast<double>(static_cast<float>(elapsed_ms) / 1000.0f);
     music_position += e;
     if (music_position > Content::kCaveLoopEnd) music_position -= Content::kCaveLoopLength;
