@@ -1,25 +1,17 @@
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "framework/audio.h"
 #include "framework/input.h"
 #include "game/cave_screen.h"
+#include "tests/support/headless.h"
 
 namespace {
 
-// SDL on its dummy drivers for one benchmark: the play screen needs a mixer to talk to.
-struct DummySdl {
-    DummySdl() {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_Init(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
-    }
-    ~DummySdl() { SDL_Quit(); }
-};
+// SDL on its dummy drivers for each benchmark: the play screen needs a mixer to talk to.
 
 // One ordinary frame of play: clocks, music check, walking, countdown, field of view.
 void BM_PlayFrame(benchmark::State& state) {
-    DummySdl sdl;
+    SdlSession sdl;
     Audio audio{Audio::Config{}};
     Input input;
     CaveScreen screen(1u);
@@ -32,7 +24,7 @@ BENCHMARK(BM_PlayFrame);
 
 // The frame of an earthquake: 15 rooms regenerated and the floor joined again.
 void BM_EarthquakeFrame(benchmark::State& state) {
-    DummySdl sdl;
+    SdlSession sdl;
     Audio audio{Audio::Config{}};
     Input input;
     CaveScreen screen(1u);

@@ -1,34 +1,19 @@
 // Cost of the primitives and of bitmap text on the software renderer, which is what a
 // machine without a GPU driver falls back to. Run by hand: ./bench/grotmere_bench
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "framework/graphics.h"
 #include "framework/text.h"
+#include "tests/support/headless.h"
 
 namespace {
 
-// SDL video under the dummy driver with a 512 x 480 software renderer.
+// SDL under the dummy drivers with a 512 x 480 software renderer.
 struct Screen512 {
-    Screen512() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.title = "bench";
-        config.width = 512;
-        config.height = 480;
-        graphics = std::make_unique<Graphics>(config);
-    }
-    ~Screen512() {
-        graphics.reset();
-        SDL_Quit();
-    }
-    std::unique_ptr<Graphics> graphics;
+    SdlSession sdl;
+    std::unique_ptr<Graphics> graphics = make_graphics();
 };
 
 void BM_LineDiagonal(benchmark::State& state) {
@@ -49,6 +34,19 @@ void BM_TriangleFilled(benchmark::State& state) {
     for (auto _ : state) screen.graphics->draw_triangle({10, 400}, {250, 20}, {500, 300}, 0x00ff00ffu, true);
 }
 BENCHMARK(BM_TriangleFilled);
+
+// Finding a cached texture by the caller's file name, as every blit does, with the game's seven
+// pictures in the cache.
+void BM_CachedTexture(benchmark::State& state) {
+    Screen512 screen;
+    for (const char* file : {"text.png", "box.png", "tiles.png", "char.png", "title.png", "story.png", "winner.png"}) {
+        plant_texture(*screen.graphics, file, 16, 16, 0xffffffffu);
+        screen.graphics->load_image(file);
+    }
+    const std::string file = "tiles.png";
+    for (auto _ : state) benchmark::DoNotOptimize(screen.graphics->load_image(file));
+}
+BENCHMARK(BM_CachedTexture);
 
 // A dialog page's worth of text; the font is missing here, so this is the per-glyph
 // overhead of the cache lookup alone.

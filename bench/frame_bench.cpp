@@ -6,18 +6,17 @@
 //
 // Only the frame itself is timed (manual time): building a fresh cave for the floor-change case
 // is set-up, not part of the frame.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "framework/audio.h"
 #include "framework/graphics.h"
 #include "framework/input.h"
 #include "game/cave_screen.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -25,34 +24,16 @@ constexpr std::uint32_t kSeed = 20240611u;
 constexpr unsigned kFrameMs = 16;
 
 // SDL, a 512 x 480 software renderer and a mixer, shared by every benchmark of the run.
+// Members end in reverse order: the mixer and the renderer before SDL itself.
 struct Session {
-    Session() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.title = "frame bench";
-        config.width = 512;
-        config.height = 480;
-        graphics = std::make_unique<Graphics>(config);
-        audio = std::make_unique<Audio>(Audio::Config{});
-    }
-    ~Session() {
-        audio.reset();
-        graphics.reset();
-        SDL_Quit();
-    }
-
     // The real sheets, or the figures mean nothing.
     bool has_content() {
         return graphics->ready() && graphics->load_image("tiles.png") && graphics->load_image("char.png");
     }
 
-    std::unique_ptr<Graphics> graphics;
-    std::unique_ptr<Audio> audio;
+    SdlSession sdl;
+    std::unique_ptr<Graphics> graphics = make_graphics();
+    std::unique_ptr<Audio> audio = make_audio();
     Input input;  // nothing held: the player stands
 };
 

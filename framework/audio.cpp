@@ -57,6 +57,8 @@ void Audio::stop_music() {
     current_track.clear();
 }
 
+void Audio::set_music_position(double seconds) { Mix_SetMusicPosition(seconds); }
+
 void Audio::music_volume(int level) { Mix_VolumeMusic(level * 128 / 10); }
 
 bool Audio::music_playing() const { return Mix_PlayingMusic() == 1; }

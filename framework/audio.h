@@ -42,6 +42,8 @@ public:
     // Does nothing when name is already the current track, even if it has ended meanwhile.
     void play_music(const std::string& name, bool loop);
     void stop_music();
+    // Seeks the playing track to `seconds` from its start.
+    void set_music_position(double seconds);
     // level 0..10
     void music_volume(int level);
     bool music_playing() const;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "framework/util.h"
@@ -18,6 +19,16 @@ void Graphics::RendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_D
 void Graphics::TextureDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
 namespace {
+
+constexpr std::string_view kContentDir = "content/";
+
+// <0, 0 or >0 as `path` sorts before, with or after dir + file in PathLess's order.
+int compare_path(std::string_view path, std::string_view dir, std::string_view file) {
+    const std::size_t size = dir.size() + file.size();
+    if (path.size() != size) return path.size() < size ? -1 : 1;
+    if (const int c = std::memcmp(path.data(), dir.data(), dir.size()); c != 0) return c;
+    return std::memcmp(path.data() + dir.size(), file.data(), file.size());
+}
 
 SDL_Rect to_sdl(Graphics::Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
@@ -29,6 +40,16 @@ int nearest(float v) { return static_cast<int>(std::round(v)); }
 float edge_step(int dx, int dy) { return dy == 0 ? 0.0f : static_cast<float>(dx) / static_cast<float>(dy); }
 
 }  // namespace
+
+bool Graphics::PathLess::operator()(const std::string& a, const std::string& b) const {
+    return compare_path(a, std::string_view(""), b) < 0;  // a real pointer even for no bytes, as memcmp wants
+}
+bool Graphics::PathLess::operator()(const std::string& a, ContentPath b) const {
+    return compare_path(a, kContentDir, b.file) < 0;
+}
+bool Graphics::PathLess::operator()(ContentPath a, const std::string& b) const {
+    return compare_path(b, kContentDir, a.file) > 0;
+}
 
 Graphics::Graphics(const Config& cfg) : config(cfg) {
     Uint32 window_flags = SDL_WINDOW_RESIZABLE;
@@ -103,12 +124,8 @@ void Graphics::set_color(int color) {
 }
 
 SDL_Texture* Graphics::load_image(const std::string& file) {
-    if (auto it = by_file.find(file); it != by_file.end()) return it->second->get();
-    const std::string path = "content/" + file;
-    if (auto it = textures.find(path); it != textures.end()) {
-        by_file.emplace(file, &it->second);
-        return it->second.get();
-    }
+    if (auto it = textures.find(ContentPath{file}); it != textures.end()) return it->second.get();
+    const std::string path = std::string(kContentDir) + file;
 
     TexturePtr texture;
     SDL_Surface* surface = IMG_Load(path.c_str());
@@ -120,9 +137,7 @@ SDL_Texture* Graphics::load_image(const std::string& file) {
     // player as a missing file, and said the same way.
     if (!texture) std::fprintf(stderr, "Unable to load %s: %s\n", file.c_str(), SDL_GetError());
     // A failed load stays in the cache as an empty entry, so it is neither retried nor reported again.
-    const TexturePtr& entry = textures.emplace(path, std::move(texture)).first->second;
-    by_file.emplace(file, &entry);
-    return entry.get();
+    return textures.emplace(path, std::move(texture)).first->second.get();
 }
 
 void Graphics::blit(const std::string& file) {
@@ -263,8 +278,8 @@ void Graphics::draw_triangle(Point p1, Point p2, Point p3, unsigned int color, b
     }
 }
 
-// Edges advance by accumulated steps, not recomputed per row, so rounding drifts exactly
-// as the fixed rule says.
+// Edges advance by adding a single-precision step per row rather than being recomputed, so the
+// rounding drifts the same way, and fills the same pixels, on every compiler and build.
 void Graphics::draw_triangle_top(Point p1, Point p2, Point p3, unsigned int color) {
     if (p1.y > p2.y) return;
     const float step2 = edge_step(p2.x - p1.x, p2.y - p1.y);

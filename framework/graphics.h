@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -49,6 +50,20 @@ public:
     using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
     using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+    // "content/" + file without building that string, so that a blit finds its texture and
+    // drawing a room's 896 cells allocates nothing.
+    struct ContentPath {
+        std::string_view file;
+    };
+    // Orders the cache's paths, and ContentPaths as the paths they stand for: shorter first,
+    // then byte by byte, so that most comparisons end on the lengths alone.
+    struct PathLess {
+        using is_transparent = void;
+        bool operator()(const std::string& a, const std::string& b) const;
+        bool operator()(const std::string& a, ContentPath b) const;
+        bool operator()(ContentPath a, const std::string& b) const;
+    };
+
     explicit Graphics(const Config& config);
     ~Graphics();
     Graphics(const Graphics&) = delete;
@@ -89,12 +104,7 @@ public:
     void draw_triangle_bottom(Point p1, Point p2, Point p3, unsigned int color);
 
     Config config;
-    std::map<std::string, TexturePtr> textures;
+    std::map<std::string, TexturePtr, PathLess> textures;
     WindowPtr window;
     RendererPtr renderer;
-
-private:
-    // The cache entries again, by the name callers pass: a blit finds its texture without
-    // building the "content/" path, so drawing a room's 896 cells allocates nothing.
-    std::map<std::string, const TexturePtr*, std::less<>> by_file;
 };

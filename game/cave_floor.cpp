@@ -5,6 +5,7 @@
 
 #include "framework/graphics.h"
 #include "game/random_draw.h"
+#include "game/room_edges.h"
 
 // Terms. An edge is the outer line of a room on one side (row 0, row 27, column 0, column 31);
 // a position along it is a column for North/South edges and a row for East/West ones. A line is
@@ -22,6 +23,10 @@ namespace {
 using Tile = Cave::Tile;
 
 constexpr int kRooms = CaveFloor::rooms_across * CaveFloor::rooms_down;
+
+// The entrance after an earthquake's walk down: half a tile further into the room than where a
+// walk in through the bottom edge arrives.
+constexpr int kShuffledEntranceY = RoomEdges::kArriveFromSouthY - RoomEdges::kTileSize / 2;  // 431
 
 int room_index(int x, int y) { return x + CaveFloor::rooms_across * y; }
 
@@ -257,7 +262,7 @@ void CaveFloor::path_to_entrance(int x, int y) {
             continue;
         }
         const Path p = join(x, y, Direction::South, true);
-        entrance = {x, y, span_middle(p), 431};
+        entrance = {x, y, span_middle(p), kShuffledEntranceY};
         if (y == rooms_down - 1) {
             break;
         }
@@ -285,7 +290,7 @@ void CaveFloor::path_to_exit(int x, int y, std::optional<Rect> keep_clear) {
             break;
         }
         const Path p = join(x, y, Direction::North, true);
-        exit = {x, y, span_middle(p), 7};
+        exit = {x, y, span_middle(p), RoomEdges::kArriveFromNorthY};
         if (y == 0) {
             break;
         }
@@ -339,7 +344,7 @@ void CaveFloor::generate() {
     }
     const int x = draw_range(0, 3);
     const Path p = join(x, rooms_down - 1, Direction::South, true);
-    entrance = {x, rooms_down - 1, span_middle(p), 439};
+    entrance = {x, rooms_down - 1, span_middle(p), RoomEdges::kArriveFromSouthY};
     cave(x, rooms_down - 1).make_exit(Cave::height - 1, Tile::Entrance);
     visited.clear();
     path_to_exit(x, rooms_down - 1);

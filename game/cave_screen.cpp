@@ -1,7 +1,5 @@
 #include "game/cave_screen.h"
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "framework/input.h"
 #include "framework/util.h"
 #include "game/random_draw.h"
+#include "game/room_edges.h"
 #include "game/title_screen.h"
 #include "game/win_screen.h"
 
@@ -59,9 +58,9 @@ void CaveScreen::move_to(const CaveFloor::Position& p) {
 }
 
 void CaveScreen::switch_music(Audio& audio) const {
-    audio.play_music("funky-cave-" + std::to_string(cave_system.current) + ".ogg", true);
+    audio.play_music(Content::kCaveMusicPrefix + std::to_string(cave_system.current) + Content::kCaveMusicSuffix, true);
     // Every floor's track follows one timeline, so the new one picks up where the old one was.
-    Mix_SetMusicPosition(music_position);
+    audio.set_music_position(music_position);
 }
 
 int CaveScreen::shake_amount() const {
@@ -72,11 +71,12 @@ int CaveScreen::shake_amount() const {
 }
 
 bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_ms) {
-    // 1. Clocks, in every frame. The seconds go through single precision on purpose:
-    // the timeline is defined that way.
+    // 1. Clocks, in every frame. The seconds are rounded to single precision before they are
+    // added, so both clocks gain the same bits on every build: the loop's jump back, the seek on
+    // a floor change and the play time the ending shows come out the same in every replay.
     const double e = static_cast<double>(static_cast<float>(elapsed_ms) / 1000.0f);
     music_position += e;
-    if (music_position > kMusicLoopEnd) music_position -= kMusicLoopLength;
+    if (music_position > Content::kCaveLoopEnd) music_position -= Content::kCaveLoopLength;
     play_time += e;
 
     // 2. Music: starts once the title track has faded out, and again should it ever stop.
@@ -90,13 +90,7 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
     if (!dialog.message.empty()) {
         // 3. An open message holds play still: no walking, no interaction, no countdown.
         dialog.update(elapsed_ms);
-        if (input.pressed(Input::A)) {
-            if (dialog.shown < dialog.message.size()) {
-                dialog.shown = dialog.message.size();
-            } else {
-                dialog.message.clear();
-            }
-        }
+        if (input.pressed(Input::A)) dialog.confirm();
     } else {
         // 4. Walking: one direction at a time, the first held in this order.
         if (input.held(Input::Left)) {
@@ -122,22 +116,22 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
     const Rect box = player.collision_box();
     const int px = static_cast<int>(player.x);
     const int py = static_cast<int>(player.y);
-    if (box.left < 1) {
+    if (box.left < RoomEdges::kCrossLeft) {
         if (cave_x > 0) {
             cave_x -= 1;
-            player.set_position(503, py);
+            player.set_position(RoomEdges::kArriveFromEastX, py);
         }
-    } else if (box.right > 511) {
+    } else if (box.right > RoomEdges::kCrossRight) {
         if (cave_x < CaveFloor::rooms_across - 1) {
             cave_x += 1;
-            player.set_position(9, py);
+            player.set_position(RoomEdges::kArriveFromWestX, py);
         }
-    } else if (box.top < 1) {
+    } else if (box.top < RoomEdges::kCrossTop) {
         cave_y -= 1;
-        player.set_position(px, 439);
-    } else if (box.bottom > 447) {
+        player.set_position(px, RoomEdges::kArriveFromSouthY);
+    } else if (box.bottom > RoomEdges::kCrossBottom) {
         cave_y += 1;
-        player.set_position(px, 7);
+        player.set_position(px, RoomEdges::kArriveFromNorthY);
     }
 
     // 6. Floors: out through the exit goes down, out through the entrance goes up.
@@ -152,18 +146,18 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
             switch_music(audio);
         } else if (player.has_amulet) {
             // The ending names the same track, so the frame will not restart it.
-            audio.play_music("title.ogg", true);
+            audio.play_music(Content::kTitleMusic, true);
             return false;
         } else {
             dialog.set_message(std::string(Messages::refused));
-            player.set_position(static_cast<int>(player.x), 439);
+            player.set_position(static_cast<int>(player.x), RoomEdges::kArriveFromSouthY);
             cave_y = CaveFloor::rooms_down - 1;
         }
     }
 
     // 7. Field of view around the player's tile.
-    room().calculate_visibility(static_cast<int>(std::floor(player.x / 16)),
-                                static_cast<int>(std::floor(player.y / 16)), view_radius());
+    room().calculate_visibility(static_cast<int>(std::floor(player.x / RoomEdges::kTileSize)),
+                                static_cast<int>(std::floor(player.y / RoomEdges::kTileSize)), view_radius());
 
     // 8. The shake in the hands: renewed every frame, so it follows the amplitude up to the
     // quake, stops with it, and lapses by itself should frames stop coming.
@@ -184,7 +178,7 @@ void CaveScreen::interact() {
         say(Messages::floor);
         break;
     case Cave::Tile::Wall:
-        say(cell.sprite == kBoulderSprite ? Messages::boulder : Messages::wall);
+        say(cell.sprite == Content::kBoulderSprite ? Messages::boulder : Messages::wall);
         break;
     case Cave::Tile::Hole:
         say(Messages::hole);
@@ -241,8 +235,8 @@ void CaveScreen::draw(Graphics& graphics) const {
 
     if (show_map) {
         draw_seen_map(graphics, floor());
-        const int mx = static_cast<int>((player.x / 16 + 32 * cave_x) * 4);
-        const int my = static_cast<int>((player.y / 16 + 28 * cave_y) * 4);
+        const int mx = static_cast<int>((player.x / RoomEdges::kTileSize + Cave::width * cave_x) * 4);
+        const int my = static_cast<int>((player.y / RoomEdges::kTileSize + Cave::height * cave_y) * 4);
         graphics.draw_rect({mx, my}, {mx + 4, my + 4}, kMapMarkerColour, true);
     } else {
         room().draw(graphics, dx, dy);

@@ -6,6 +6,7 @@
 
 #include "framework/screen.h"
 #include "game/cave.h"
+#include "game/content.h"
 #include "game/cave_floor.h"
 #include "game/cave_system.h"
 #include "game/dialog.h"
@@ -39,12 +40,7 @@ public:
         static constexpr std::string_view refused = "I can't leave until I find the amulet.";
     };
 
-    // The sprite of a rock cell with no wall on any side.
-    static constexpr std::int32_t kBoulderSprite = 8;
     static constexpr std::int32_t kQuakeInterval = 60000;
-    // The cave tracks loop from kMusicLoopEnd back by kMusicLoopLength.
-    static constexpr double kMusicLoopEnd = 169.70275;
-    static constexpr double kMusicLoopLength = 159.73516666666666;
     static constexpr unsigned int kMapMarkerColour = 0xd8ff00ff;
     // How long one frame's rumble request lasts unless the next frame renews it.
     static constexpr std::uint32_t kRumbleMs = 250;

@@ -1,11 +1,14 @@
 #include "game/config.h"
 
+#include "game/content.h"
+
 Config::Config() {
     graphics.title = "Grotmere";
-    graphics.width = 512;
-    graphics.height = 480;
+    graphics.width = Content::kScreenWidth;
+    graphics.height = Content::kScreenHeight;
     graphics.integer_scale = true;
     graphics.fullscreen = false;
+    audio.frequency = Content::kMusicRate;
 }
 
 const Config kConfig;

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "framework/graphics.h"
+#include "game/content.h"
 
-Dialog::Dialog() : text("text.png", 8, 16), box("box.png", 8, 8) {}
+Dialog::Dialog()
+    : text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight),
+      box(Content::kBoxSheet, Content::kBoxCell, Content::kBoxCell) {}
 
 void Dialog::set_message(const std::string& m) {
     message = m;
@@ -15,6 +18,15 @@ void Dialog::update(unsigned int elapsed_ms) {
     if (shown >= message.size()) return;
     reveal_timer += static_cast<std::int32_t>(elapsed_ms);
     if (reveal_timer > 50) ++shown;
+}
+
+bool Dialog::confirm() {
+    if (shown < message.size()) {
+        shown = message.size();
+        return false;
+    }
+    message.clear();
+    return true;
 }
 
 void Dialog::draw(Graphics& graphics) const {

@@ -9,7 +9,7 @@
 class Graphics;
 
 // The message box that types out a text over the screen. Open while `message` is not empty.
-// The owning screen applies the A button itself: first the whole text, then close.
+// The owning screen passes on its A presses through confirm.
 class Dialog {
 public:
     Dialog();
@@ -18,6 +18,9 @@ public:
     void set_message(const std::string& m);
     // Reveals one more character per call once the dialog's first 50 ms of revealing are over.
     void update(unsigned int elapsed_ms);
+    // The A button: shows the whole text at once while it is still typing, else closes the
+    // dialog. True when it closed.
+    bool confirm();
     // The box at (64, 32), 384 x 128, and the revealed text 16 pixels inside it. No wrapping:
     // messages carry their own newlines, at most 44 characters a line and 6 lines.
     void draw(Graphics& graphics) const;

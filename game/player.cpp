@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "game/content.h"
+#include "game/room_edges.h"
 
-// Where the feet go so that the collision box ends inside the last pixel before each edge of
-// the room: left or top in [0, 1), right or bottom in (511, 512) or (447, 448). The play screen
-// changes rooms on exactly those boxes.
-constexpr double kLastLeftX = 6.5;      // box left 0.5
-constexpr double kLastRightX = 505.5;   // box right 511.5
-constexpr double kLastTopY = 4.5;       // box top 0.5
-constexpr double kLastBottomY = 441.5;  // box bottom 447.5
+using namespace RoomEdges;
 
-constexpr double kRoomWidth = Cave::width * 16;
-constexpr double kRoomHeight = Cave::height * 16;
-
-}  // namespace
-
-Player::Player(int x_, int y_) : x(x_), y(y_), sprites("char.png", 4, 16, 24) {}
+Player::Player(int x_, int y_) : x(x_), y(y_), sprites(Content::kExplorerSheet, Content::kExplorerColumns, Content::kExplorerWidth, Content::kExplorerHeight) {}
 
 void Player::move(Direction d) {
     facing = d;
@@ -93,11 +83,11 @@ bool Player::move_if_possible(const Cave& room, double dx, double dy) {
     bool past_edge = true;
     if (dx < 0 && box.left < 0) {
         x = std::min(kLastLeftX, start_x);
-    } else if (dx > 0 && box.right >= kRoomWidth) {
+    } else if (dx > 0 && box.right >= kWidth) {
         x = std::max(kLastRightX, start_x);
     } else if (dy < 0 && box.top < 0) {
         y = std::min(kLastTopY, start_y);
-    } else if (dy > 0 && box.bottom >= kRoomHeight) {
+    } else if (dy > 0 && box.bottom >= kHeight) {
         y = std::max(kLastBottomY, start_y);
     } else {
         past_edge = false;
@@ -112,9 +102,11 @@ bool Player::move_if_possible(const Cave& room, double dx, double dy) {
 
 bool Player::collision(const Cave& room) const { return !room.box_walkable(collision_box()); }
 
-Rect Player::collision_box() const { return Rect(x - 8 + 2, y - 4, x + 8 - 2, y + 8 - 2); }
+Rect Player::collision_box() const {
+    return Rect(x - kSpriteHalf + kBoxInset, y - kBoxAbove, x + kSpriteHalf - kBoxInset, y + kSpriteHalf - kBoxInset);
+}
 
-Rect Player::draw_box() const { return Rect(x - 8, y - 8, x + 8, y + 8); }
+Rect Player::draw_box() const { return Rect(x - kSpriteHalf, y - kSpriteHalf, x + kSpriteHalf, y + kSpriteHalf); }
 
 int Player::sprite_number() const {
     const int row = static_cast<int>(facing) * 4;

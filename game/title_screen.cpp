@@ -3,9 +3,12 @@
 #include "framework/graphics.h"
 #include "framework/input.h"
 #include "game/cave_screen.h"
+#include "game/content.h"
 
 TitleScreen::TitleScreen()
-    : text("text.png", 8, 16), title_backdrop("title.png"), story_backdrop("story.png") {}
+    : text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight),
+      title_backdrop(Content::kTitlePicture),
+      story_backdrop(Content::kStoryPicture) {}
 
 bool TitleScreen::update(const Input& input, Audio& /*audio*/, unsigned int elapsed_ms) {
     if (title_timer > 0) {
@@ -30,14 +33,7 @@ bool TitleScreen::update(const Input& input, Audio& /*audio*/, unsigned int elap
         }
     }
     // Reads the message as the timer left it: a press in the frame a page times out skips one more.
-    if (input.pressed(Input::A)) {
-        if (dialog.shown < dialog.message.size()) {
-            dialog.shown = dialog.message.size();
-        } else {
-            ++page;
-            dialog.message.clear();
-        }
-    }
+    if (input.pressed(Input::A) && dialog.confirm()) ++page;
     return true;
 }
 
@@ -65,4 +61,4 @@ void TitleScreen::draw(Graphics& graphics) const {
 
 Screen* TitleScreen::next_screen() const { return new CaveScreen; }
 
-std::string TitleScreen::get_music_track() const { return "title.ogg"; }
+std::string TitleScreen::get_music_track() const { return Content::kTitleMusic; }

@@ -6,10 +6,11 @@
 #include <cstdio>
 
 #include "framework/input.h"
+#include "game/content.h"
 #include "game/title_screen.h"
 
 WinScreen::WinScreen(double play_time)
-    : time_text(format_time(play_time)), text("text.png", 8, 16), backdrop("winner.png") {}
+    : time_text(format_time(play_time)), text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight), backdrop(Content::kWinnerPicture) {}
 
 std::string WinScreen::format_time(double play_time) {
     // Rounding the seconds up while the minutes round down would show 59.5 s as 0:00.
@@ -45,4 +46,4 @@ void WinScreen::draw(Graphics& graphics) const {
 
 Screen* WinScreen::next_screen() const { return new TitleScreen; }
 
-std::string WinScreen::get_music_track() const { return "title.ogg"; }
+std::string WinScreen::get_music_track() const { return Content::kTitleMusic; }

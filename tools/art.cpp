@@ -1,5 +1,6 @@
 #include "tools/art.h"
 
+#include "game/content.h"
 #include "tools/explorer.h"
 #include "tools/font.h"
 #include "tools/pictures.h"
@@ -10,13 +11,13 @@ namespace art {
 bool write_all(const std::string& folder) {
     const std::string out = folder + "/";
     bool ok = true;
-    ok = font::sheet().save_png(out + "text.png") && ok;
-    ok = tiles::sheet().save_png(out + "tiles.png") && ok;
-    ok = explorer::sheet().save_png(out + "char.png") && ok;
-    ok = pictures::box().save_png(out + "box.png") && ok;
-    ok = pictures::title().save_png(out + "title.png") && ok;
-    ok = pictures::story().save_png(out + "story.png") && ok;
-    ok = pictures::winner().save_png(out + "winner.png") && ok;
+    ok = font::sheet().save_png(out + Content::kFontSheet) && ok;
+    ok = tiles::sheet().save_png(out + Content::kTileSheet) && ok;
+    ok = explorer::sheet().save_png(out + Content::kExplorerSheet) && ok;
+    ok = pictures::box().save_png(out + Content::kBoxSheet) && ok;
+    ok = pictures::title().save_png(out + Content::kTitlePicture) && ok;
+    ok = pictures::story().save_png(out + Content::kStoryPicture) && ok;
+    ok = pictures::winner().save_png(out + Content::kWinnerPicture) && ok;
     return ok;
 }
 

@@ -168,7 +168,7 @@ Canvas frame(Facing facing, int step) {
 }  // namespace
 
 Canvas sheet() {
-    Canvas c(4 * kWidth, 4 * kHeight);
+    Canvas c(Content::kExplorerColumns * kWidth, 4 * kHeight);
     const std::array<Facing, 4> rows = {Facing::North, Facing::East, Facing::South, Facing::West};
     for (int row = 0; row < 4; ++row)
         for (int step = 0; step < 4; ++step) c.draw(frame(rows[std::size_t(row)], step), step * kWidth, row * kHeight);

@@ -120,7 +120,7 @@ constexpr std::uint32_t kRing = color::rgba(20, 14, 12, 230);
 }  // namespace
 
 Canvas sheet() {
-    Canvas canvas(16 * kGlyphWidth, 6 * kGlyphHeight);
+    Canvas canvas(Content::kFontColumns * kGlyphWidth, Content::kFontRows * kGlyphHeight);
     for (int code = 33; code <= 126; ++code) {
         const int index = code - 32;
         Canvas cell(kGlyphWidth, kGlyphHeight);
@@ -132,7 +132,7 @@ Canvas sheet() {
             }
         }
         outline(cell, kRing);
-        canvas.draw(cell, (index % 16) * kGlyphWidth, (index / 16) * kGlyphHeight);
+        canvas.draw(cell, (index % Content::kFontColumns) * kGlyphWidth, (index / Content::kFontColumns) * kGlyphHeight);
     }
     return canvas;
 }

@@ -1,14 +1,15 @@
 #pragma once
 #include <string>
 
+#include "game/content.h"
 #include "tools/canvas.h"
 
 // The game's 8 x 16 bitmap font, drawn here by hand: 6-pixel-wide glyphs in white with a dark
 // ring, so that text reads on the dark message box and on the bright pictures alike.
 namespace font {
 
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 16;
+constexpr int kGlyphWidth = Content::kGlyphWidth;
+constexpr int kGlyphHeight = Content::kGlyphHeight;
 
 // The font sheet: codes 32..126, 16 to a row, 128 x 96; the space cell stays empty.
 Canvas sheet();

@@ -42,10 +42,10 @@ int main(int argc, char* argv[]) {
     // The tracks are independent: share them between two workers (the build machine has two
     // cores). Each writes its own files, so the output does not depend on the schedule.
     std::vector<std::function<bool()>> jobs;
-    jobs.emplace_back([&] { return write_track(path("title.ogg"), music::title_track()); });
-    for (int depth = 0; depth <= music::kDeepest; ++depth) {
+    jobs.emplace_back([&] { return write_track(path(Content::kTitleMusic), music::title_track()); });
+    for (int depth = 0; depth <= Content::kDeepestFloor; ++depth) {
         jobs.emplace_back([&, depth] {
-            const std::string name = "funky-cave-" + std::to_string(depth) + ".ogg";
+            const std::string name = Content::kCaveMusicPrefix + std::to_string(depth) + Content::kCaveMusicSuffix;
             return write_track(path(name.c_str()), music::cave_track(depth));
         });
     }

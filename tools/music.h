@@ -1,4 +1,5 @@
 #pragma once
+#include "game/content.h"
 #include "tools/ogg_writer.h"
 
 // The game's music, composed in code. The five cave tracks share one timeline: an intro,
@@ -6,10 +7,9 @@
 // track to the same point. Deeper floors get the same tune, darker and sparser.
 namespace music {
 
-constexpr int kRate = 22050;  // the game's mixer rate: no resampling at play time
-constexpr double kLoopStartSeconds = 9.96758;
-constexpr double kLoopEndSeconds = 169.70275;
-constexpr int kDeepest = 4;
+constexpr int kRate = Content::kMusicRate;
+constexpr double kLoopStartSeconds = Content::kCaveLoopStart;
+constexpr double kLoopEndSeconds = Content::kCaveLoopEnd;
 
 struct Track {
     StereoBuffer audio;

@@ -48,6 +48,19 @@ bool dither(int x, int y, float t) {
     return t * 16.0f > float(kBayer[y & 3][x & 3]) + 0.5f;
 }
 
+// Rows top to bottom - 1 as a ramp through `stops` over `span` rows, each pixel dithered
+// half-and-half with the ramp `lead` further on, so that the steps between shades do not band.
+void dithered_band(Canvas& c, int top, int bottom, float span, std::initializer_list<std::uint32_t> stops, float lead) {
+    for (int y = top; y < bottom; ++y) {
+        const float t = float(y - top) / span;
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t a = ramp(stops, t);
+            const std::uint32_t b = ramp(stops, t + lead);
+            c.set(x, y, dither(x, y, 0.5f) ? b : a);
+        }
+    }
+}
+
 // Large lettering: the font's shapes, filled with a vertical gradient, ringed and shadowed.
 void big_text(Canvas& c, const std::string& text, int cx, int top, int scale,
               std::initializer_list<std::uint32_t> fill, std::uint32_t ring) {
@@ -150,7 +163,7 @@ void amulet(Canvas& c, float cx, float cy, float r, bool chain) {
 Canvas box() {
     // Drawn at full size once, then cut: the middle row and column are uniform, so the
     // stretched edges and middle look the same at any box size.
-    Canvas c(24, 24);
+    Canvas c(3 * Content::kBoxCell, 3 * Content::kBoxCell);
     const std::uint32_t outer = rgba(12, 9, 14);
     const std::uint32_t gold = rgba(214, 176, 98);
     const std::uint32_t gold_dark = rgba(132, 98, 48);
@@ -177,14 +190,7 @@ Canvas box() {
 Canvas title() {
     Canvas c(kWidth, kHeight);
     // Dusk sky, dithered bands.
-    for (int y = 0; y < 330; ++y) {
-        const float t = float(y) / 330.0f;
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t a = ramp({rgba(14, 16, 40), rgba(40, 34, 78), rgba(120, 62, 92), rgba(232, 132, 84)}, t);
-            const std::uint32_t b = ramp({rgba(14, 16, 40), rgba(40, 34, 78), rgba(120, 62, 92), rgba(232, 132, 84)}, t + 0.02f);
-            c.set(x, y, dither(x, y, 0.5f) ? b : a);
-        }
-    }
+    dithered_band(c, 0, 330, 330.0f, {rgba(14, 16, 40), rgba(40, 34, 78), rgba(120, 62, 92), rgba(232, 132, 84)}, 0.02f);
     stars(c, 220, 3, 0.004f);
     // Far ridge.
     for (int x = 0; x < kWidth; ++x) {
@@ -268,14 +274,7 @@ Canvas title() {
         for (int y = 0; y < h; ++y) c.set(x, 400 - y, color::mix(rgba(58, 90, 44), rgba(110, 140, 64), float(y) / 7.0f));
     }
     // Calm ground for the prompt: the last 48 rows, a quiet dark band.
-    for (int y = 432; y < kHeight; ++y) {
-        const float t = float(y - 432) / 47.0f;
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t a = ramp({rgba(30, 36, 28), rgba(12, 12, 12)}, t);
-            const std::uint32_t b = ramp({rgba(30, 36, 28), rgba(12, 12, 12)}, t + 0.04f);
-            c.set(x, y, dither(x, y, 0.5f) ? b : a);
-        }
-    }
+    dithered_band(c, 432, kHeight, 47.0f, {rgba(30, 36, 28), rgba(12, 12, 12)}, 0.04f);
     big_text(c, "Grotmere", 256, 54, 6, {rgba(255, 240, 180), rgba(240, 180, 70), rgba(176, 92, 28)}, rgba(26, 14, 10));
     return c;
 }
@@ -283,14 +282,7 @@ Canvas title() {
 Canvas story() {
     Canvas c(kWidth, kHeight);
     // Grey, still sky: calm where the story box sits.
-    for (int y = 0; y < 300; ++y) {
-        const float t = float(y) / 300.0f;
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t a = ramp({rgba(58, 62, 74), rgba(98, 102, 110), rgba(150, 150, 146)}, t);
-            const std::uint32_t b = ramp({rgba(58, 62, 74), rgba(98, 102, 110), rgba(150, 150, 146)}, t + 0.02f);
-            c.set(x, y, dither(x, y, 0.5f) ? b : a);
-        }
-    }
+    dithered_band(c, 0, 300, 300.0f, {rgba(58, 62, 74), rgba(98, 102, 110), rgba(150, 150, 146)}, 0.02f);
     // Low soft clouds only below the box area.
     for (int y = 176; y < 290; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -362,14 +354,7 @@ Canvas story() {
 Canvas winner() {
     Canvas c(kWidth, kHeight);
     // Clear daylight sky.
-    for (int y = 0; y < 320; ++y) {
-        const float t = float(y) / 320.0f;
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t a = ramp({rgba(62, 128, 210), rgba(112, 172, 236), rgba(200, 230, 250)}, t);
-            const std::uint32_t b = ramp({rgba(62, 128, 210), rgba(112, 172, 236), rgba(200, 230, 250)}, t + 0.02f);
-            c.set(x, y, dither(x, y, 0.5f) ? b : a);
-        }
-    }
+    dithered_band(c, 0, 320, 320.0f, {rgba(62, 128, 210), rgba(112, 172, 236), rgba(200, 230, 250)}, 0.02f);
     // Sun at the right, well away from the text column.
     for (int y = 0; y < 200; ++y)
         for (int x = 300; x < kWidth; ++x) {

@@ -1,11 +1,12 @@
 #pragma once
+#include "game/content.h"
 #include "tools/canvas.h"
 
 // The full-screen pictures (512 x 480), the message-box frame and the desktop icons.
 namespace pictures {
 
-constexpr int kWidth = 512;
-constexpr int kHeight = 480;
+constexpr int kWidth = Content::kScreenWidth;
+constexpr int kHeight = Content::kScreenHeight;
 
 // 3 x 3 cells of 8 x 8: corners, edges that stretch along the box, and the middle.
 Canvas box();

@@ -356,36 +356,38 @@ void chest(Canvas& c, int ox, int oy, bool open) {
 }  // namespace
 
 Canvas sheet() {
-    Canvas c(8 * kSize, 10 * kSize);
+    constexpr int kColumns = Content::kTileColumns;
+    constexpr int kRows = (Content::kTileSprites + kColumns - 1) / kColumns;
+    Canvas c(kColumns * kSize, kRows * kSize);
     auto origin = [](int n, int& x, int& y) {
-        x = (n % 8) * kSize;
-        y = (n / 8) * kSize;
+        x = (n % kColumns) * kSize;
+        y = (n / kColumns) * kSize;
     };
     int x = 0, y = 0;
     for (int place = 0; place < 4; ++place) {
-        origin(place, x, y);
+        origin(Content::kEntranceSprites + place, x, y);
         entrance_piece(c, x, y, place);
     }
-    origin(4, x, y);
+    origin(Content::kFloorSprite, x, y);
     paint_floor(c, x, y);
-    for (int place = 5; place < 8; ++place) {
-        origin(place, x, y);
+    for (int place = 1; place < 4; ++place) {
+        origin(Content::kExitSprites + place, x, y);
         exit_piece(c, x, y, place);
     }
     for (int mask = 0; mask < 16; ++mask) {
-        origin(8 + mask, x, y);
+        origin(Content::kRockSprites + mask, x, y);
         if (mask == 0) boulder(c, x, y);
         else rock_piece(c, x, y, mask);
-        origin(24 + mask, x, y);
+        origin(Content::kHoleSprites + mask, x, y);
         hole_piece(c, x, y, mask);
-        origin(40 + mask, x, y);
+        origin(Content::kWaterSprites + mask, x, y);
         water_piece(c, x, y, mask);
-        origin(56 + mask, x, y);
+        origin(Content::kLavaSprites + mask, x, y);
         lava_piece(c, x, y, mask);
     }
-    origin(72, x, y);
+    origin(Content::kChestSprite, x, y);
     chest(c, x, y, false);
-    origin(73, x, y);
+    origin(Content::kOpenChestSprite, x, y);
     chest(c, x, y, true);
     return c;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/content.h"
 #include "tools/canvas.h"
 
 // The room tile sheet: 8 sprites of 16 x 16 a row, 74 sprites in the game's order:
@@ -8,13 +9,12 @@
 // closed and the open chest.
 namespace tiles {
 
-constexpr int kSize = 16;
-constexpr int kCount = 74;
+constexpr int kSize = Content::kTileSize;
 
-constexpr int kLeft = 1;
-constexpr int kBelow = 2;
-constexpr int kRight = 4;
-constexpr int kAbove = 8;
+constexpr int kLeft = Content::kMaskLeft;
+constexpr int kBelow = Content::kMaskBelow;
+constexpr int kRight = Content::kMaskRight;
+constexpr int kAbove = Content::kMaskAbove;
 
 Canvas sheet();
 

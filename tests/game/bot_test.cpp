@@ -6,7 +6,7 @@
 #include "game/cave_screen.h"
 #include "game/win_screen.h"
 #include "tests/support/bot.h"
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/cave_screen.h"
 #include "game/title_screen.h"
 #include "game/win_screen.h"
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 #include "tests/support/pictures.h"
 #include "tests/support/virtual_pad.h"
 
@@ -449,7 +449,7 @@ protected:
     std::vector<std::uint32_t> render() {
         graphics->clear();
         screen.draw(*graphics);
-        return read_pixels(*graphics);
+        return read_frame(*graphics);
     }
     // The top-left pixel of the player's sprite, the only thing drawn in kHero.
     std::pair<int, int> sprite_corner(const std::vector<std::uint32_t>& pixels) {
@@ -588,7 +588,7 @@ TEST_F(CaveScreenInteract, EachTileHasItsThought) {
         open_room(1, 1);
         put(16, 13, c.tile);
         if (c.rock_above) put(16, 12, Tile::Wall);
-        ASSERT_EQ(screen.room().get_cell(16, 13).sprite == CaveScreen::kBoulderSprite,
+        ASSERT_EQ(screen.room().get_cell(16, 13).sprite == Content::kBoulderSprite,
                   c.message == M::boulder);
         EXPECT_EQ(press_a(), c.message);
         screen.dialog.message.clear();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/dialog.h"
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -52,6 +52,20 @@ TEST(DialogReveal, EmptyMessageNeitherRevealsNorRunsTheTimer) {
     EXPECT_EQ(dialog.reveal_timer, 0);
 }
 
+TEST(DialogConfirm, FirstShowsTheWholeTextThenCloses) {
+    Dialog dialog;
+    dialog.set_message("0123456789");
+    dialog.update(60);
+    ASSERT_EQ(dialog.shown, 1u);
+
+    EXPECT_FALSE(dialog.confirm());
+    EXPECT_EQ(dialog.shown, 10u);
+    EXPECT_EQ(dialog.message, "0123456789");
+
+    EXPECT_TRUE(dialog.confirm());
+    EXPECT_TRUE(dialog.message.empty());
+}
+
 class DialogDraw : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kInk = 0xffffffffu;
@@ -73,7 +87,7 @@ protected:
 TEST_F(DialogDraw, BoxSpansTheMiddleOfTheScreenTop) {
     Dialog dialog;
     dialog.draw(*graphics);
-    const auto pixels = read_pixels(*graphics);
+    const auto pixels = read_frame(*graphics);
     EXPECT_EQ(pixel_at(pixels, 64, 32), kFrame);
     EXPECT_EQ(pixel_at(pixels, 447, 159), kFrame);
     EXPECT_EQ(pixel_at(pixels, 80, 48), kFrame) << "an empty dialog draws no text";
@@ -91,7 +105,7 @@ TEST_F(DialogDraw, LinesStartSixteenPixelsApartAtColumnEighty) {
     dialog.set_message(message);
     dialog.shown = message.size();
     dialog.draw(*graphics);
-    const auto pixels = read_pixels(*graphics);
+    const auto pixels = read_frame(*graphics);
     for (int y : {48, 63, 64, 79, 80, 95}) {
         SCOPED_TRACE(y);
         EXPECT_EQ(pixel_at(pixels, 80, y), kInk);
@@ -108,7 +122,7 @@ TEST_F(DialogDraw, OnlyTheRevealedCharactersAreDrawn) {
     dialog.set_message("Hello there");
     dialog.shown = 5;
     dialog.draw(*graphics);
-    const auto pixels = read_pixels(*graphics);
+    const auto pixels = read_frame(*graphics);
     EXPECT_EQ(pixel_at(pixels, 80 + 5 * 8 - 1, 50), kInk);
     EXPECT_EQ(pixel_at(pixels, 80 + 5 * 8, 50), kFrame);
 }

@@ -16,7 +16,7 @@
 #include "framework/graphics.h"
 #include "framework/input.h"
 #include "game/cave_screen.h"
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ void push_key(SDL_Scancode key, bool down, bool repeat) {
 class InputStorm : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        use_dummy_drivers();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0)
             << SDL_GetError();
         // As the game sets it: the hidden test window never has focus, and without this hint

@@ -21,7 +21,7 @@
 #include "game/title_screen.h"
 #include "game/win_screen.h"
 #include "tests/support/bot.h"
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count; GCC ships no header for it.
@@ -51,8 +51,7 @@ std::size_t bytes_in_use() {
 class LongPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        use_dummy_drivers();
         // No controllers here; polling for them would make every event poll wait.
         SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
         SDL_SetHint(SDL_HINT_AUTO_UPDATE_SENSORS, "0");

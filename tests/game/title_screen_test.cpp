@@ -11,7 +11,6 @@
 #include "game/title_screen.h"
 #include "tests/support/headless.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/sdl_session.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
@@ -164,7 +163,7 @@ TEST_F(TitleScreenTest, DrawsEachPhaseWithItsPicture) {
     auto check_title = [&] {
         graphics->clear();
         screen.draw(*graphics);
-        const auto pixels = read_pixels(*graphics);
+        const auto pixels = read_frame(*graphics);
         // "Press any key": 13 glyphs centred on x 256 at y 448.
         EXPECT_EQ(pixel_at(pixels, 204, 448), kInk);
         EXPECT_EQ(pixel_at(pixels, 307, 463), kInk);
@@ -178,7 +177,7 @@ TEST_F(TitleScreenTest, DrawsEachPhaseWithItsPicture) {
     reach_story();
     graphics->clear();
     screen.draw(*graphics);  // the story's first frame: an empty box on the story picture
-    auto pixels = read_pixels(*graphics);
+    auto pixels = read_frame(*graphics);
     EXPECT_EQ(pixel_at(pixels, 10, 300), kStory);
     EXPECT_EQ(pixel_at(pixels, 64, 32), kFrame);
     EXPECT_EQ(pixel_at(pixels, 80, 48), kFrame);
@@ -186,7 +185,7 @@ TEST_F(TitleScreenTest, DrawsEachPhaseWithItsPicture) {
     ASSERT_TRUE(step_tapping(SDL_SCANCODE_SPACE));
     graphics->clear();
     screen.draw(*graphics);
-    pixels = read_pixels(*graphics);
+    pixels = read_frame(*graphics);
     EXPECT_EQ(pixel_at(pixels, 80, 48), kInk);
 
     // Back in the title after the story: the prompt in the same place.

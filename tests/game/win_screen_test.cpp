@@ -6,7 +6,7 @@
 
 #include "game/title_screen.h"
 #include "game/win_screen.h"
-#include "tests/support/sdl_session.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(WinScreenDraw, WritingSitsInTheTopLeftColumn) {
     plant_texture(*graphics, "winner.png", 16, 16, kPicture);
     graphics->clear();
     WinScreen(75.0).draw(*graphics);
-    const auto pixels = read_pixels(*graphics);
+    const auto pixels = read_frame(*graphics);
 
     struct Span {
         const char* what;
@@ -106,7 +106,7 @@ TEST(WinScreenDraw, LongerTimesGrowLeftwardFromTheSameEnd) {
     plant_texture(*graphics, "text.png", 128, 96, kInk);
     graphics->clear();
     WinScreen(3725.0).draw(*graphics);  // "1:02:05"
-    const auto pixels = read_pixels(*graphics);
+    const auto pixels = read_frame(*graphics);
     EXPECT_EQ(pixel_at(pixels, 152, 112), kInk);
     EXPECT_EQ(pixel_at(pixels, 207, 112), kInk);
     EXPECT_NE(pixel_at(pixels, 151, 112), kInk);
@@ -126,10 +126,10 @@ TEST(WinScreenDraw, EndingWithTheRealPictures) {
     const WinScreen screen(3725.0);
     graphics->clear();
     screen.backdrop.draw(*graphics);
-    const auto picture_only = read_pixels(*graphics);
+    const auto picture_only = read_frame(*graphics);
     graphics->clear();
     screen.draw(*graphics);
-    const auto ending = read_pixels(*graphics);
+    const auto ending = read_frame(*graphics);
     ASSERT_NE(graphics->textures.at("content/winner.png"), nullptr) << "content/ lies in the build folder";
     ASSERT_NE(graphics->textures.at("content/text.png"), nullptr);
 

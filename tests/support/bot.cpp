@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/support/sdl_session.h"
+#include "game/room_edges.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -194,8 +195,8 @@ bool Bot::frame() {
         }
         hold(button);
 
-        const double gx = 512.0 * screen.cave_x + screen.player.x;
-        const double gy = 448.0 * screen.cave_y + screen.player.y;
+        const double gx = RoomEdges::kWidth * screen.cave_x + screen.player.x;
+        const double gy = RoomEdges::kHeight * screen.cave_y + screen.player.y;
         if (button != Input::None && gx == last_gx && gy == last_gy) {
             if (++still_frames >= kStallFrames) {
                 need_plan = true;

@@ -18,14 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "game/content.h"
+
 namespace {
 
 const std::string kContent = std::string(GROTMERE_BUILD_DIR) + "/content/";
 const std::string kGenerator = std::string(GROTMERE_BUILD_DIR) + "/tools/make_content";
 
-constexpr double kLoopStart = 9.96758;
-constexpr double kLoopEnd = 169.70275;
-constexpr int kRate = 22050;
+constexpr double kLoopStart = Content::kCaveLoopStart;
+constexpr double kLoopEnd = Content::kCaveLoopEnd;
+constexpr int kRate = Content::kMusicRate;
 
 // A picture decoded to RGBA8888, one 0xRRGGBBAA word a pixel.
 struct Picture {
