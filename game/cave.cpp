@@ -7,18 +7,18 @@
 #include "framework/graphics.h"
 #include "framework/rect.h"
 #include "game/cave_generation.h"
+#include "game/content.h"
 
 namespace {
 
 using Tile = Cave::Tile;
 
-constexpr int kSpriteSize = 16;
 constexpr unsigned kDimColor = 128;  // black at half alpha
 
 // Pixel coordinate to cell coordinate, or -1 when it falls outside [0, limit).
 // Compared as doubles first so that huge values and NaN never reach the int conversion.
 int cell_of(double pixels, int limit) {
-    const double cell = std::floor(pixels / kSpriteSize);
+    const double cell = std::floor(pixels / Content::kTileSize);
     if (!(cell >= 0.0 && cell < limit)) {
         return -1;
     }
@@ -27,7 +27,7 @@ int cell_of(double pixels, int limit) {
 
 }  // namespace
 
-Cave::Cave() : sprites("tiles.png", 8, kSpriteSize, kSpriteSize), rng(5489u), cells() {}
+Cave::Cave() : sprites(Content::kTileSheet, Content::kTileColumns, Content::kTileSize, Content::kTileSize), rng(5489u), cells() {}
 
 void Cave::make_exit(int row, Tile tile) {
     if (row < 0 || row >= height) {
@@ -72,7 +72,7 @@ void Cave::open_chest() {
     for (Cell& cell : cells) {
         if (cell.tile == Tile::Chest) {
             cell.tile = Tile::OpenChest;
-            cell.sprite = 73;
+            cell.sprite = Content::kOpenChestSprite;
             return;
         }
     }
@@ -93,9 +93,9 @@ void Cave::set_tile(int x, int y, Tile tile) {
     Cell& cell = cells[index_of(x, y)];
     cell.tile = tile;
     if (tile == Tile::Chest) {
-        cell.sprite = 72;
+        cell.sprite = Content::kChestSprite;
     } else if (tile == Tile::OpenChest) {
-        cell.sprite = 73;
+        cell.sprite = Content::kOpenChestSprite;
     }
 }
 
@@ -139,29 +139,29 @@ void Cave::pick_sprite(int x, int y) {
     Cell& cell = cells[index_of(x, y)];
     const Tile tile = cell.tile;
     switch (tile) {
-    case Tile::Chest: cell.sprite = 72; return;
-    case Tile::OpenChest: cell.sprite = 73; return;
-    case Tile::Floor: cell.sprite = 4; return;
+    case Tile::Chest: cell.sprite = Content::kChestSprite; return;
+    case Tile::OpenChest: cell.sprite = Content::kOpenChestSprite; return;
+    case Tile::Floor: cell.sprite = Content::kFloorSprite; return;
     default: break;
     }
     const int left = match_or_oob(x - 1, y, tile) ? 1 : 0;
     const int right = match_or_oob(x + 1, y, tile) ? 1 : 0;
     if (tile == Tile::Entrance) {
-        cell.sprite = left + 2 * right;
+        cell.sprite = Content::kEntranceSprites + left + 2 * right;
         return;
     }
     if (tile == Tile::Exit) {
-        cell.sprite = 4 + left + 2 * right;
+        cell.sprite = Content::kExitSprites + left + 2 * right;
         return;
     }
-    const int below = match_or_oob(x, y + 1, tile) ? 2 : 0;
-    const int above = match_or_oob(x, y - 1, tile) ? 8 : 0;
-    const int mask = left + below + 4 * right + above;
+    const int below = match_or_oob(x, y + 1, tile) ? Content::kMaskBelow : 0;
+    const int above = match_or_oob(x, y - 1, tile) ? Content::kMaskAbove : 0;
+    const int mask = left * Content::kMaskLeft + below + right * Content::kMaskRight + above;
     switch (tile) {
-    case Tile::Wall: cell.sprite = 8 + mask; break;
-    case Tile::Hole: cell.sprite = 24 + mask; break;
-    case Tile::Water: cell.sprite = 40 + mask; break;
-    case Tile::Lava: cell.sprite = 56 + mask; break;
+    case Tile::Wall: cell.sprite = Content::kRockSprites + mask; break;
+    case Tile::Hole: cell.sprite = Content::kHoleSprites + mask; break;
+    case Tile::Water: cell.sprite = Content::kWaterSprites + mask; break;
+    case Tile::Lava: cell.sprite = Content::kLavaSprites + mask; break;
     default: cell.sprite = 0; break;
     }
 }
@@ -181,11 +181,11 @@ void Cave::draw(Graphics& graphics, int dx, int dy) const {
             if (!cell.seen) {
                 continue;
             }
-            const int sx = kSpriteSize * x - dx;
-            const int sy = kSpriteSize * y - dy;
+            const int sx = Content::kTileSize * x - dx;
+            const int sy = Content::kTileSize * y - dy;
             sprites.draw(graphics, cell.sprite, sx, sy);
             if (!cell.visible) {
-                graphics.draw_rect({sx, sy}, {sx + kSpriteSize, sy + kSpriteSize}, kDimColor, true);
+                graphics.draw_rect({sx, sy}, {sx + Content::kTileSize, sy + Content::kTileSize}, kDimColor, true);
             }
         }
     }
