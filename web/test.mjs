@@ -427,9 +427,13 @@ async function playOnPhone(page, url) {
     await fingers.lift(2);
     await frames(page, 3);
     await fingers.lift(1);
-    const heard = await page.evaluate(() => heardKeys.join(', '));
+    const heard = await page.evaluate(() => heardKeys.splice(0).join(', '));
     const expected = 'keydown ArrowLeft, keyup ArrowLeft, keydown ArrowUp, keydown Space, keyup Space, keyup ArrowUp';
     check('a held direction slides and stays held while the other thumb taps A', heard === expected, heard);
+    // A tap on the game picture is A (the title's "Press any key" answers it).
+    await fingers.tap('#canvas');
+    const tapped = await page.evaluate(() => heardKeys.splice(0).join(', '));
+    check('a tap on the picture is A', tapped === 'keydown Space, keyup Space', tapped);
 
     // The corner button makes the whole page fullscreen, so the controls stay at hand; a second
     // tap comes back.
