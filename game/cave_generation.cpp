@@ -65,7 +65,7 @@ static_assert(fraction_of(static_cast<std::uint32_t>(kWallBelow - 1)) < kWallCha
 static_assert(!(fraction_of(static_cast<std::uint32_t>(kWallBelow)) < kWallChance));
 
 // One row of the random fill, cell by cell from the left, each cell one draw.
-Row random_rock_row(std::mt19937& rng) {
+Row random_rock_row(Mt19937& rng) {
     // Branch-free: the outcome is a coin toss the processor cannot predict.
     Row row = kPadBits;
     for (int x = 0; x < Cave::width; ++x) {
@@ -78,7 +78,7 @@ Row random_rock_row(std::mt19937& rng) {
 // The recipe on bit rows, then on labelled rock regions (see the heading).
 class FastRoom {
 public:
-    explicit FastRoom(std::mt19937& rng) : rng_(rng), rock_(RockBits::solid_rock()) {}
+    explicit FastRoom(Mt19937& rng) : rng_(rng), rock_(RockBits::solid_rock()) {}
 
     void attempt_layouts() {
         do {
@@ -206,7 +206,7 @@ private:
         }
     }
 
-    std::mt19937& rng_;
+    Mt19937& rng_;
     RockRows rock_;
     RoomRows island_{};
     std::array<Tile, kCells> tiles_;
