@@ -20,7 +20,9 @@
 //   attempt becomes a lookup that draws the same position and decides the same way.
 #include "game/cave_generation.h"
 
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -64,15 +66,18 @@ constexpr std::uint64_t kWallBelow = first_output_reaching(kWallChance);
 static_assert(fraction_of(static_cast<std::uint32_t>(kWallBelow - 1)) < kWallChance);
 static_assert(!(fraction_of(static_cast<std::uint32_t>(kWallBelow)) < kWallChance));
 
-// One row of the random fill, cell by cell from the left, each cell one draw.
+// One row of the random fill, cell by cell from the left, each cell one draw (the row's 32
+// draws are taken as one block of the same sequence).
 Row random_rock_row(Mt19937& rng) {
+    static_assert(Cave::width == 32);
+    std::array<std::uint32_t, Cave::width> draws;
+    rng.take(draws);
     // Branch-free: the outcome is a coin toss the processor cannot predict.
-    Row row = kPadBits;
-    for (int x = 0; x < Cave::width; ++x) {
-        const bool wall = static_cast<std::uint32_t>(rng()) < kWallBelow;
-        row |= static_cast<Row>(wall) << (x + kPad);
+    Row row = 0;
+    for (int x = Cave::width - 1; x >= 0; --x) {
+        row = (row << 1) | static_cast<Row>(draws[x] < kWallBelow);
     }
-    return row;
+    return (row << kPad) | kPadBits;
 }
 
 // The recipe on bit rows, then on labelled rock regions (see the heading).

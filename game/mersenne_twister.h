@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The cave's 32-bit Mersenne Twister: the standard MT19937 (same seeding, same outputs, in the
@@ -28,12 +29,21 @@ public:
 
     result_type operator()() {
         if (next_ >= kN) refill();
-        std::uint32_t y = state_[next_++];
-        y ^= y >> 11;
-        y ^= (y << 7) & 0x9D2C5680u;
-        y ^= (y << 15) & 0xEFC60000u;
-        y ^= y >> 18;
-        return y;
+        return temper(state_[next_++]);
+    }
+
+    // The next Count outputs, in order: the same as Count calls, but a run that needs no
+    // refill is tempered in one straight loop the compiler can do several words at a time.
+    template <std::size_t Count>
+    void take(std::array<std::uint32_t, Count>& out) {
+        static_assert(Count % 4 == 0 && Count <= 624);
+        if (next_ + Count <= kN) {
+            const std::uint32_t* from = state_.data() + next_;
+            for (std::size_t i = 0; i < Count; ++i) out[i] = temper(from[i]);
+            next_ += static_cast<std::uint32_t>(Count);
+        } else {
+            for (std::uint32_t& value : out) value = (*this)();
+        }
     }
 
     void discard(unsigned long long count) {
@@ -51,12 +61,24 @@ private:
         return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);
     }
 
+    // Split so that each long loop runs a multiple of four words, which lets the compiler
+    // twist four at a time; the order of the words written is the standard one.
     void refill() {
+        static_assert((kN - kM) / 4 * 4 == 224 && (kN - 1 - (kN - kM)) % 4 == 0);
         std::uint32_t k = 0;
+        for (; k < 224; ++k) state_[k] = twist(state_[k], state_[k + 1], state_[k + kM]);
         for (; k < kN - kM; ++k) state_[k] = twist(state_[k], state_[k + 1], state_[k + kM]);
         for (; k < kN - 1; ++k) state_[k] = twist(state_[k], state_[k + 1], state_[k + kM - kN]);
         state_[kN - 1] = twist(state_[kN - 1], state_[0], state_[kM - 1]);
         next_ = 0;
+    }
+
+    static std::uint32_t temper(std::uint32_t y) {
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        return y;
     }
 
     std::array<std::uint32_t, kN> state_;

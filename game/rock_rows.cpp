@@ -25,10 +25,12 @@ namespace {
 struct Saturated3 {
     Row at_least1 = 0, at_least2 = 0, at_least3 = 0;
 
-    void add_bit(Row b) {
-        at_least3 |= at_least2 & b;
-        at_least2 |= at_least1 & b;
-        at_least1 |= b;
+    // Five cells in a row: the middle three as a 2-bit count (high, low), plus the two ends.
+    static Saturated3 of_five(Row high, Row low, Row end1, Row end2) {
+        const Row one_end = end1 | end2;
+        const Row both_ends = end1 & end2;
+        return {high | low | one_end, high | (low & one_end) | both_ends,
+                (high & low) | (high & one_end) | (low & both_ends)};
     }
 
     Saturated3 operator+(const Saturated3& o) const {
@@ -55,12 +57,14 @@ Row fill_row(Row seeds, Row open) {
 }  // namespace
 
 // Per row, the 3-wide sums as 2-bit binary numbers and the 5-wide sums as counters saturating
-// at 3; then per room row the 3 x 3 total (0-9, only "more than 4" matters) and the 5 x 5
-// total (only "fewer than 3" matters).
+// at 3 (the 3-wide sum plus the two outer cells); then per room row the 3 x 3 total (0-9, only
+// "more than 4" matters) and the 5 x 5 total (only "fewer than 3" matters), the latter from
+// sums of pairs of rows, each pair shared by two room rows.
 void smooth_rows(RockRows& rock, bool open_rule) {
     std::array<Row, kPaddedRows> low;
     std::array<Row, kPaddedRows> high;
     std::array<Saturated3, kPaddedRows> wide;
+    std::array<Saturated3, kPaddedRows - 1> pair;  // rows j and j + 1
     for (int j = 0; j < kPaddedRows; ++j) {
         const Row w = rock[j];
         const Row a = w << 1;
@@ -68,9 +72,8 @@ void smooth_rows(RockRows& rock, bool open_rule) {
         low[j] = a ^ w ^ c;
         high[j] = (a & w) | (c & (a ^ w));
         if (open_rule) {
-            Saturated3 sum;
-            for (Row b : {w << 2, a, w, c, w >> 2}) sum.add_bit(b);
-            wide[j] = sum;
+            wide[j] = Saturated3::of_five(high[j], low[j], w << 2, w >> 2);
+            if (j > 0) pair[j - 1] = wide[j - 1] + wide[j];
         }
     }
     for (int y = 0; y < Cave::height; ++y) {
@@ -89,7 +92,7 @@ void smooth_rows(RockRows& rock, bool open_rule) {
         const Row t2 = c1 & k2;
         Row wall = t2 | (t & (m2 | l2));  // at least 5
         if (open_rule) {
-            const Saturated3 sum = wide[j - 2] + wide[j - 1] + wide[j] + wide[j + 1] + wide[j + 2];
+            const Saturated3 sum = pair[j - 2] + pair[j] + wide[j + 2];
             wall |= ~sum.at_least3;
         }
         rock[j] = (wall & kRoomBits) | kPadBits;
