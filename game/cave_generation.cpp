@@ -83,7 +83,9 @@ Row random_rock_row(Mt19937& rng) {
 // The recipe on bit rows, then on labelled rock regions (see the heading).
 class FastRoom {
 public:
-    explicit FastRoom(Mt19937& rng) : rng_(rng), rock_(RockBits::solid_rock()) {}
+    // Writes its tiles straight into `cells`, which it alone uses until it is done.
+    FastRoom(Mt19937& rng, std::array<Cave::Cell, kCells>& cells)
+        : rng_(rng), rock_(RockBits::solid_rock()), cells_(cells) {}
 
     void attempt_layouts() {
         do {
@@ -111,8 +113,12 @@ public:
         }
         RockBits::flood_rows(ring, rock);
 
-        for (int i = 0; i < kCells; ++i) {
-            tiles_[i] = (rock[i / Cave::width] & column_bit(i % Cave::width)) != 0 ? Tile::Wall : Tile::Floor;
+        static_assert(static_cast<int>(Tile::Floor) == 0 && static_cast<int>(Tile::Wall) == 1);
+        for (int y = 0; y < Cave::height; ++y) {
+            const Row bits = rock[y] >> kPad;
+            for (int x = 0; x < Cave::width; ++x) {
+                cells_[Cave::index_of(x, y)] = Cave::Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
+            }
         }
         label_.fill(kRing);
         int filled = 0;
@@ -156,7 +162,7 @@ public:
             const int x = random_column(rng_);
             const int y = random_row(rng_);
             const int cell = Cave::index_of(x, y);
-            const bool island = tiles_[cell] == Tile::Wall && label_[cell] != kRing;
+            const bool island = cells_[cell].tile == Tile::Wall && label_[cell] != kRing;
             if (island && region_size_[label_[cell]] <= kLargestHole) {
                 paint(label_[cell], Tile::Hole);
             }
@@ -169,16 +175,10 @@ public:
             const int x = random_column(rng_);
             const int y = random_row(rng_);
             const int cell = Cave::index_of(x, y);
-            if (tiles_[cell] == Tile::Wall && label_[cell] != kRing) {
+            if (cells_[cell].tile == Tile::Wall && label_[cell] != kRing) {
                 paint(label_[cell], Tile::Water);
                 return;
             }
-        }
-    }
-
-    void write(std::array<Cave::Cell, kCells>& cells) const {
-        for (int i = 0; i < kCells; ++i) {
-            cells[i] = Cave::Cell{tiles_[i], false, false, 0};
         }
     }
 
@@ -207,14 +207,14 @@ private:
     void paint(int region, Tile tile) {
         const int start = region_start_[region];
         for (int i = start; i < start + region_size_[region]; ++i) {
-            tiles_[members_[i]] = tile;
+            cells_[members_[i]].tile = tile;
         }
     }
 
     Mt19937& rng_;
     RockRows rock_;
     RoomRows island_{};
-    std::array<Tile, kCells> tiles_;
+    std::array<Cave::Cell, kCells>& cells_;
     std::array<std::int16_t, kCells> label_;
     std::array<std::int16_t, kCells> members_;
     std::array<int, kCells> region_start_;
@@ -225,14 +225,13 @@ private:
 
 void Cave::generate(std::uint32_t seed) {
     rng.seed(seed);
-    FastRoom room(rng);
+    FastRoom room(rng, cells);
     room.attempt_layouts();
     room.find_regions();
     for (int i = 0; i < kHoleCalls; ++i) {
         room.add_hole();
     }
     room.add_water();
-    room.write(cells);
 }
 
 void Cave::fill_random(float wall_chance) {

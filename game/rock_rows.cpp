@@ -39,15 +39,15 @@ struct Saturated3 {
     }
 };
 
-// Spreads seeds along a row within `open`, both ways, by doubling steps.
+// Spreads seeds (which lie inside `open`) along a row within `open`, both ways. Upwards by one
+// addition: a seed's carry runs through the open bits above it, flipping them, and stops on
+// the first closed bit; the seeds themselves may not flip (a carry meets a second seed), so
+// they are added back. Downwards by doubling steps.
 Row fill_row(Row seeds, Row open) {
-    Row up = seeds;
+    const Row up = (((open + seeds) ^ open) & open) | seeds;
     Row down = seeds;
-    Row pass_up = open;
     Row pass_down = open;
     for (int shift = 1; shift <= 32; shift *= 2) {
-        up |= pass_up & (up << shift);
-        pass_up &= pass_up << shift;
         down |= pass_down & (down >> shift);
         pass_down &= pass_down >> shift;
     }
