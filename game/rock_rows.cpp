@@ -99,32 +99,24 @@ void smooth_rows(RockRows& rock, bool open_rule) {
     }
 }
 
-// Swept down and up the rows until nothing grows. A row is filled again only when it or a
-// neighbouring row has grown since its last fill, so the closing sweep costs almost nothing.
+// Every row of the region is kept filled along itself, so a row needs filling again only when
+// its neighbours bring it new seeds. Swept down and up until a round trip brings none.
 void flood_rows(RoomRows& region, const RoomRows& open) {
-    std::array<int, Cave::height> grown_at;
-    std::array<int, Cave::height> filled_at{};
-    for (int y = 0; y < Cave::height; ++y) grown_at[y] = region[y] != 0 ? 1 : 0;
-    int step = 1;
+    for (int y = 0; y < Cave::height; ++y) {
+        if (region[y] != 0) region[y] = fill_row(region[y], open[y]);
+    }
     bool grew = true;
+    const auto grow = [&](int y, Row neighbours) {
+        const Row seeds = region[y] | (neighbours & open[y]);
+        if (seeds != region[y]) {
+            region[y] = fill_row(seeds, open[y]);
+            grew = true;
+        }
+    };
     while (grew) {
         grew = false;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < Cave::height; ++i) {
-                const int y = pass == 0 ? i : Cave::height - 1 - i;
-                const int above = y > 0 ? y - 1 : y;
-                const int below = y < Cave::height - 1 ? y + 1 : y;
-                const int latest = std::max({grown_at[y], grown_at[above], grown_at[below]});
-                if (latest <= filled_at[y]) continue;
-                filled_at[y] = ++step;
-                const Row r = fill_row(region[y] | ((region[above] | region[below]) & open[y]), open[y]);
-                if (r != region[y]) {
-                    region[y] = r;
-                    grown_at[y] = step;
-                    grew = true;
-                }
-            }
-        }
+        for (int y = 0; y < Cave::height - 1; ++y) grow(y, (y > 0 ? region[y - 1] : 0) | region[y + 1]);
+        for (int y = Cave::height - 1; y > 0; --y) grow(y, region[y - 1] | (y < Cave::height - 1 ? region[y + 1] : 0));
     }
 }
 
