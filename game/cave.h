@@ -1,10 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "framework/spritemap.h"
+#include "game/mersenne_twister.h"
 
 class Graphics;
 class Rect;
@@ -122,6 +122,6 @@ public:
     bool box_walkable(const Rect& box) const;
 
     SpriteMap sprites;
-    std::mt19937 rng;
+    Mt19937 rng;
     std::array<Cell, width * height> cells;
 };

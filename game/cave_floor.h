@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <unordered_set>
 
 #include "framework/rect.h"
@@ -86,7 +85,7 @@ public:
     // The colour of a tile on the map, 0xRRGGBBAA.
     static unsigned int map_colour(Cave::Tile tile);
 
-    std::mt19937 rng;
+    Mt19937 rng;
     std::int32_t depth;
     std::array<Cave, rooms_across * rooms_down> caves;
     std::unordered_set<std::int32_t> visited;  // rooms the walks of the current pass reached

@@ -20,7 +20,9 @@
 //   attempt becomes a lookup that draws the same position and decides the same way.
 #include "game/cave_generation.h"
 
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -64,21 +66,26 @@ constexpr std::uint64_t kWallBelow = first_output_reaching(kWallChance);
 static_assert(fraction_of(static_cast<std::uint32_t>(kWallBelow - 1)) < kWallChance);
 static_assert(!(fraction_of(static_cast<std::uint32_t>(kWallBelow)) < kWallChance));
 
-// One row of the random fill, cell by cell from the left, each cell one draw.
-Row random_rock_row(std::mt19937& rng) {
+// One row of the random fill, cell by cell from the left, each cell one draw (the row's 32
+// draws are taken as one block of the same sequence).
+Row random_rock_row(Mt19937& rng) {
+    static_assert(Cave::width == 32);
+    std::array<std::uint32_t, Cave::width> draws;
+    rng.take(draws);
     // Branch-free: the outcome is a coin toss the processor cannot predict.
-    Row row = kPadBits;
-    for (int x = 0; x < Cave::width; ++x) {
-        const bool wall = static_cast<std::uint32_t>(rng()) < kWallBelow;
-        row |= static_cast<Row>(wall) << (x + kPad);
+    Row row = 0;
+    for (int x = Cave::width - 1; x >= 0; --x) {
+        row = (row << 1) | static_cast<Row>(draws[x] < kWallBelow);
     }
-    return row;
+    return (row << kPad) | kPadBits;
 }
 
 // The recipe on bit rows, then on labelled rock regions (see the heading).
 class FastRoom {
 public:
-    explicit FastRoom(std::mt19937& rng) : rng_(rng), rock_(RockBits::solid_rock()) {}
+    // Writes its tiles straight into `cells`, which it alone uses until it is done.
+    FastRoom(Mt19937& rng, std::array<Cave::Cell, kCells>& cells)
+        : rng_(rng), rock_(RockBits::solid_rock()), cells_(cells) {}
 
     void attempt_layouts() {
         do {
@@ -106,8 +113,12 @@ public:
         }
         RockBits::flood_rows(ring, rock);
 
-        for (int i = 0; i < kCells; ++i) {
-            tiles_[i] = (rock[i / Cave::width] & column_bit(i % Cave::width)) != 0 ? Tile::Wall : Tile::Floor;
+        static_assert(static_cast<int>(Tile::Floor) == 0 && static_cast<int>(Tile::Wall) == 1);
+        for (int y = 0; y < Cave::height; ++y) {
+            const Row bits = rock[y] >> kPad;
+            for (int x = 0; x < Cave::width; ++x) {
+                cells_[Cave::index_of(x, y)] = Cave::Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
+            }
         }
         label_.fill(kRing);
         int filled = 0;
@@ -151,7 +162,7 @@ public:
             const int x = random_column(rng_);
             const int y = random_row(rng_);
             const int cell = Cave::index_of(x, y);
-            const bool island = tiles_[cell] == Tile::Wall && label_[cell] != kRing;
+            const bool island = cells_[cell].tile == Tile::Wall && label_[cell] != kRing;
             if (island && region_size_[label_[cell]] <= kLargestHole) {
                 paint(label_[cell], Tile::Hole);
             }
@@ -164,16 +175,10 @@ public:
             const int x = random_column(rng_);
             const int y = random_row(rng_);
             const int cell = Cave::index_of(x, y);
-            if (tiles_[cell] == Tile::Wall && label_[cell] != kRing) {
+            if (cells_[cell].tile == Tile::Wall && label_[cell] != kRing) {
                 paint(label_[cell], Tile::Water);
                 return;
             }
-        }
-    }
-
-    void write(std::array<Cave::Cell, kCells>& cells) const {
-        for (int i = 0; i < kCells; ++i) {
-            cells[i] = Cave::Cell{tiles_[i], false, false, 0};
         }
     }
 
@@ -202,14 +207,14 @@ private:
     void paint(int region, Tile tile) {
         const int start = region_start_[region];
         for (int i = start; i < start + region_size_[region]; ++i) {
-            tiles_[members_[i]] = tile;
+            cells_[members_[i]].tile = tile;
         }
     }
 
-    std::mt19937& rng_;
+    Mt19937& rng_;
     RockRows rock_;
     RoomRows island_{};
-    std::array<Tile, kCells> tiles_;
+    std::array<Cave::Cell, kCells>& cells_;
     std::array<std::int16_t, kCells> label_;
     std::array<std::int16_t, kCells> members_;
     std::array<int, kCells> region_start_;
@@ -220,14 +225,13 @@ private:
 
 void Cave::generate(std::uint32_t seed) {
     rng.seed(seed);
-    FastRoom room(rng);
+    FastRoom room(rng, cells);
     room.attempt_layouts();
     room.find_regions();
     for (int i = 0; i < kHoleCalls; ++i) {
         room.add_hole();
     }
     room.add_water();
-    room.write(cells);
 }
 
 void Cave::fill_random(float wall_chance) {

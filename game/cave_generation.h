@@ -1,5 +1,4 @@
 #pragma once
-#include <random>
 
 #include "game/cave.h"
 #include "game/random_draw.h"
@@ -36,11 +35,11 @@ constexpr bool big_enough(int region_cells) {
 }
 
 // A random position is its column's draws, then its row's.
-inline int random_column(std::mt19937& rng) {
+inline int random_column(Mt19937& rng) {
     return draw_in_range(rng, kFirstColumn, kLastColumn);
 }
 
-inline int random_row(std::mt19937& rng) {
+inline int random_row(Mt19937& rng) {
     return draw_in_range(rng, kFirstRow, kLastRow);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <random>
 #include <vector>
 
 #include "game/cave_floor.h"
@@ -21,5 +20,5 @@ public:
 
     std::size_t current = 0;  // index of the current floor, equal to its depth
     std::vector<CaveFloor> floors;
-    std::mt19937 rng;
+    Mt19937 rng;
 };

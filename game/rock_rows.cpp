@@ -25,10 +25,12 @@ namespace {
 struct Saturated3 {
     Row at_least1 = 0, at_least2 = 0, at_least3 = 0;
 
-    void add_bit(Row b) {
-        at_least3 |= at_least2 & b;
-        at_least2 |= at_least1 & b;
-        at_least1 |= b;
+    // Five cells in a row: the middle three as a 2-bit count (high, low), plus the two ends.
+    static Saturated3 of_five(Row high, Row low, Row end1, Row end2) {
+        const Row one_end = end1 | end2;
+        const Row both_ends = end1 & end2;
+        return {high | low | one_end, high | (low & one_end) | both_ends,
+                (high & low) | (high & one_end) | (low & both_ends)};
     }
 
     Saturated3 operator+(const Saturated3& o) const {
@@ -37,15 +39,15 @@ struct Saturated3 {
     }
 };
 
-// Spreads seeds along a row within `open`, both ways, by doubling steps.
+// Spreads seeds (which lie inside `open`) along a row within `open`, both ways. Upwards by one
+// addition: a seed's carry runs through the open bits above it, flipping them, and stops on
+// the first closed bit; the seeds themselves may not flip (a carry meets a second seed), so
+// they are added back. Downwards by doubling steps.
 Row fill_row(Row seeds, Row open) {
-    Row up = seeds;
+    const Row up = (((open + seeds) ^ open) & open) | seeds;
     Row down = seeds;
-    Row pass_up = open;
     Row pass_down = open;
     for (int shift = 1; shift <= 32; shift *= 2) {
-        up |= pass_up & (up << shift);
-        pass_up &= pass_up << shift;
         down |= pass_down & (down >> shift);
         pass_down &= pass_down >> shift;
     }
@@ -55,12 +57,14 @@ Row fill_row(Row seeds, Row open) {
 }  // namespace
 
 // Per row, the 3-wide sums as 2-bit binary numbers and the 5-wide sums as counters saturating
-// at 3; then per room row the 3 x 3 total (0-9, only "more than 4" matters) and the 5 x 5
-// total (only "fewer than 3" matters).
+// at 3 (the 3-wide sum plus the two outer cells); then per room row the 3 x 3 total (0-9, only
+// "more than 4" matters) and the 5 x 5 total (only "fewer than 3" matters), the latter from
+// sums of pairs of rows, each pair shared by two room rows.
 void smooth_rows(RockRows& rock, bool open_rule) {
     std::array<Row, kPaddedRows> low;
     std::array<Row, kPaddedRows> high;
     std::array<Saturated3, kPaddedRows> wide;
+    std::array<Saturated3, kPaddedRows - 1> pair;  // rows j and j + 1
     for (int j = 0; j < kPaddedRows; ++j) {
         const Row w = rock[j];
         const Row a = w << 1;
@@ -68,9 +72,8 @@ void smooth_rows(RockRows& rock, bool open_rule) {
         low[j] = a ^ w ^ c;
         high[j] = (a & w) | (c & (a ^ w));
         if (open_rule) {
-            Saturated3 sum;
-            for (Row b : {w << 2, a, w, c, w >> 2}) sum.add_bit(b);
-            wide[j] = sum;
+            wide[j] = Saturated3::of_five(high[j], low[j], w << 2, w >> 2);
+            if (j > 0) pair[j - 1] = wide[j - 1] + wide[j];
         }
     }
     for (int y = 0; y < Cave::height; ++y) {
@@ -89,39 +92,31 @@ void smooth_rows(RockRows& rock, bool open_rule) {
         const Row t2 = c1 & k2;
         Row wall = t2 | (t & (m2 | l2));  // at least 5
         if (open_rule) {
-            const Saturated3 sum = wide[j - 2] + wide[j - 1] + wide[j] + wide[j + 1] + wide[j + 2];
+            const Saturated3 sum = pair[j - 2] + pair[j] + wide[j + 2];
             wall |= ~sum.at_least3;
         }
         rock[j] = (wall & kRoomBits) | kPadBits;
     }
 }
 
-// Swept down and up the rows until nothing grows. A row is filled again only when it or a
-// neighbouring row has grown since its last fill, so the closing sweep costs almost nothing.
+// Every row of the region is kept filled along itself, so a row needs filling again only when
+// its neighbours bring it new seeds. Swept down and up until a round trip brings none.
 void flood_rows(RoomRows& region, const RoomRows& open) {
-    std::array<int, Cave::height> grown_at;
-    std::array<int, Cave::height> filled_at{};
-    for (int y = 0; y < Cave::height; ++y) grown_at[y] = region[y] != 0 ? 1 : 0;
-    int step = 1;
+    for (int y = 0; y < Cave::height; ++y) {
+        if (region[y] != 0) region[y] = fill_row(region[y], open[y]);
+    }
     bool grew = true;
+    const auto grow = [&](int y, Row neighbours) {
+        const Row seeds = region[y] | (neighbours & open[y]);
+        if (seeds != region[y]) {
+            region[y] = fill_row(seeds, open[y]);
+            grew = true;
+        }
+    };
     while (grew) {
         grew = false;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < Cave::height; ++i) {
-                const int y = pass == 0 ? i : Cave::height - 1 - i;
-                const int above = y > 0 ? y - 1 : y;
-                const int below = y < Cave::height - 1 ? y + 1 : y;
-                const int latest = std::max({grown_at[y], grown_at[above], grown_at[below]});
-                if (latest <= filled_at[y]) continue;
-                filled_at[y] = ++step;
-                const Row r = fill_row(region[y] | ((region[above] | region[below]) & open[y]), open[y]);
-                if (r != region[y]) {
-                    region[y] = r;
-                    grown_at[y] = step;
-                    grew = true;
-                }
-            }
-        }
+        for (int y = 0; y < Cave::height - 1; ++y) grow(y, (y > 0 ? region[y - 1] : 0) | region[y + 1]);
+        for (int y = Cave::height - 1; y > 0; --y) grow(y, region[y - 1] | (y < Cave::height - 1 ? region[y + 1] : 0));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/cave_floor.h"
 #include "tests/support/floor_checks.h"
+#include "tests/support/same_outputs.h"
 #include "tests/support/headless.h"
 #include "tests/support/pictures.h"
 
@@ -220,7 +221,7 @@ TEST(CaveFloorPickPath, FallsBackToTheMiddleWithoutOpenGround) {
         SCOPED_TRACE(static_cast<int>(side));
         CaveFloor floor = rock_floor();
         floor.cave(1, 1).set_tile(10, 10, Tile::Floor);
-        const std::mt19937 before = floor.rng;
+        const Mt19937 before = floor.rng;
         const bool rows = side == Direction::East || side == Direction::West;
         EXPECT_EQ(floor.pick_path(1, 1, side), rows ? (Path{13, 14}) : (Path{15, 16}));
         EXPECT_EQ(floor.rng, before);
@@ -254,7 +255,7 @@ TEST(CaveFloorJoin, ReusesAnExistingOpeningButNotASingleLine) {
     }
     // An opening of two rows on room (1, 1)'s east edge only: copied across, no draw.
     floor.make_path(1, 1, Direction::East, {20, 21});
-    std::mt19937 before = floor.rng;
+    Mt19937 before = floor.rng;
     EXPECT_EQ(floor.join(1, 1, Direction::East, true), (Path{20, 21}));
     EXPECT_EQ(floor.get_path(2, 1, Direction::West), (Path{20, 21}));
     EXPECT_EQ(floor.rng, before);
@@ -306,7 +307,7 @@ TEST(CaveFloorGenerate, StartsEmptyWithArrivalsAtRoomCentres) {
     EXPECT_EQ(floor.exit, (CaveFloor::Position{0, 0, 256, 224}));
     EXPECT_TRUE(floor.visited.empty());
     EXPECT_EQ(floor.cave(2, 2).get_tile(5, 5), Tile::OutOfBounds);
-    EXPECT_EQ(floor.rng, std::mt19937(3));
+    EXPECT_TRUE(same_outputs(floor.rng, std::mt19937(3)));
 }
 
 // The layout's promises, over many seeds and every depth.

@@ -7,6 +7,7 @@
 
 #include "game/cave_system.h"
 #include "tests/support/floor_checks.h"
+#include "tests/support/same_outputs.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(CaveSystem, StartsWithTheFirstFloorGenerated) {
     EXPECT_EQ(cave.floors[0].entrance, expected_floor(8, 0).entrance);
     std::mt19937 after_one(8);
     after_one.discard(1);
-    EXPECT_EQ(cave.rng, after_one);
+    EXPECT_TRUE(same_outputs(cave.rng, after_one));
 }
 
 TEST(CaveSystem, BuildsFloorsOnlyWhenFirstReached) {
@@ -46,7 +47,7 @@ TEST(CaveSystem, BuildsFloorsOnlyWhenFirstReached) {
     // Back up and down again: nothing new is built and no seed is drawn.
     cave.up();
     EXPECT_EQ(cave.current, 0u);
-    const std::mt19937 before = cave.rng;
+    const Mt19937 before = cave.rng;
     cave.down();
     EXPECT_EQ(cave.current, 1u);
     EXPECT_EQ(cave.floors.size(), 2u);
@@ -55,7 +56,7 @@ TEST(CaveSystem, BuildsFloorsOnlyWhenFirstReached) {
 
 TEST(CaveSystem, UpAtTheFirstFloorDoesNothing) {
     CaveSystem cave(5);
-    const std::mt19937 before = cave.rng;
+    const Mt19937 before = cave.rng;
     cave.up();
     EXPECT_EQ(cave.current, 0u);
     EXPECT_EQ(cave.floors.size(), 1u);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "game/cave.h"
 #include "tests/support/pictures.h"
+#include "tests/support/same_outputs.h"
 
 namespace {
 
@@ -27,8 +29,7 @@ TEST(CaveGrid, NewRoomIsAllOutOfBounds) {
     }
     EXPECT_EQ(Cave::Cell{}.tile, Tile::OutOfBounds);
     EXPECT_FALSE(cave.has_treasure());
-    std::mt19937 fresh(5489u);
-    EXPECT_TRUE(cave.rng == fresh);
+    EXPECT_TRUE(same_outputs(cave.rng, std::mt19937(5489u)));
 }
 
 TEST(CaveGrid, ReadsOutsideTheGridAnswerOutOfBounds) {
