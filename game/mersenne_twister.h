@@ -19,13 +19,7 @@ public:
     static constexpr result_type max() { return 0xFFFFFFFFu; }
 
     // The standard initialisation: word 0 is the seed, each next word derived from the last.
-    void seed(std::uint32_t value) {
-        state_[0] = value;
-        for (std::uint32_t i = 1; i < kN; ++i) {
-            state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + i;
-        }
-        next_ = kN;
-    }
+    void seed(std::uint32_t value);
 
     result_type operator()() {
         if (next_ >= kN) refill();
@@ -56,22 +50,8 @@ private:
     static constexpr std::uint32_t kN = 624;
     static constexpr std::uint32_t kM = 397;
 
-    static std::uint32_t twist(std::uint32_t upper_of, std::uint32_t lower_of, std::uint32_t far) {
-        const std::uint32_t y = (upper_of & 0x80000000u) | (lower_of & 0x7FFFFFFFu);
-        return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);
-    }
-
-    // Split so that each long loop runs a multiple of four words, which lets the compiler
-    // twist four at a time; the order of the words written is the standard one.
-    void refill() {
-        static_assert((kN - kM) / 4 * 4 == 224 && (kN - 1 - (kN - kM)) % 4 == 0);
-        std::uint32_t k = 0;
-        for (; k < 224; ++k) state_[k] = twist(state_[k], state_[k + 1], state_[k + kM]);
-        for (; k < kN - kM; ++k) state_[k] = twist(state_[k], state_[k + 1], state_[k + kM]);
-        for (; k < kN - 1; ++k) state_[k] = twist(state_[k], state_[k + 1], state_[k + kM - kN]);
-        state_[kN - 1] = twist(state_[kN - 1], state_[0], state_[kM - 1]);
-        next_ = 0;
-    }
+    // Twists the whole state at once; the next output is then word 0.
+    void refill();
 
     static std::uint32_t temper(std::uint32_t y) {
         y ^= y >> 11;
