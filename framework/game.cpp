@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -17,9 +18,10 @@ Game::Config default_config(const std::string& title, int width, int height) {
     return config;
 }
 
-// A part of SDL the game can do without: one line naming it with SDL's reason, and on.
+// A part of SDL the game can do without: one line naming it with SDL's reason, and on. Not
+// through report_fatal, which on Windows stops the player with a message box.
 void start_part(Uint32 flags, const char* what) {
-    if (SDL_InitSubSystem(flags) != 0) Util::report_fatal(std::string(what) + ": " + SDL_GetError());
+    if (SDL_InitSubSystem(flags) != 0) std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
 }
 
 }  // namespace
