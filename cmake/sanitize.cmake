@@ -18,7 +18,23 @@ if(GROTMERE_SANITIZE AND TARGET grotmere)
         set(link_dir ${CMAKE_BINARY_DIR}/mesa)
         file(MAKE_DIRECTORY ${link_dir})
         file(CREATE_LINK ${GROTMERE_MESA_SOFTWARE_DRIVER} ${link_dir}/${soname} SYMBOLIC)
-        target_link_options(grotmere PRIVATE
-            -Wl,--no-as-needed ${GROTMERE_MESA_SOFTWARE_DRIVER} -Wl,--as-needed -Wl,-rpath,${link_dir})
+        # The tests load it too when they make a window on SDL's offscreen driver.
+        foreach(target grotmere grotmere_tests)
+            if(TARGET ${target})
+                target_link_options(${target} PRIVATE
+                    "SHELL:-Wl,--no-as-needed ${GROTMERE_MESA_SOFTWARE_DRIVER} -Wl,--as-needed" -Wl,-rpath,${link_dir})
+            endif()
+        endforeach()
+    endif()
+endif()
+
+# SDL's offscreen driver, which the no-display tests start, reaches Mesa through EGL and unloads
+# Mesa's EGL library before the check in the same way: keep it loaded in the tests too.
+if(GROTMERE_SANITIZE AND TARGET grotmere_tests)
+    find_file(GROTMERE_MESA_EGL libEGL_mesa.so.0
+        PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib64 /usr/lib NO_DEFAULT_PATH)
+    if(GROTMERE_MESA_EGL)
+        # SHELL: keeps the flag pair whole; CMake would drop a repeated pair as a duplicate.
+        target_link_options(grotmere_tests PRIVATE "SHELL:-Wl,--no-as-needed ${GROTMERE_MESA_EGL} -Wl,--as-needed")
     endif()
 endif()
