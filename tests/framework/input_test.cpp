@@ -207,6 +207,30 @@ TEST_F(InputTest, ControllerPluggedInWhileRunningIsUsable) {
     SDL_JoystickDetachVirtual(index);
 }
 
+// A pad pulled out mid-walk must not leave the player walking: what it held is let go.
+TEST_F(InputTest, ControllerUnpluggedWhileHoldingLetsGo) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(input.process());
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(input.process());
+    ASSERT_TRUE(input.held(B::A));
+    ASSERT_TRUE(input.held(B::Left));
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(input.process());
+    EXPECT_FALSE(input.held(B::A));
+    EXPECT_FALSE(input.held(B::Left));
+    EXPECT_TRUE(input.controllers.empty());
+}
+
 TEST_F(InputTest, CommittedTextEndsTheEntry) {
     input.begin_editing();
     EXPECT_TRUE(input.editing());
