@@ -30,27 +30,30 @@ void Player::update(const Cave& room, unsigned elapsed_ms) {
     if (state != State::Walking) {
         return;
     }
+    // The facing as a unit step; times a distance it gives that distance exactly, signs included.
+    double ux = 0.0;
+    double uy = 0.0;
+    switch (facing) {
+        case Direction::North:
+            uy = -1.0;
+            break;
+        case Direction::East:
+            ux = 1.0;
+            break;
+        case Direction::South:
+            uy = 1.0;
+            break;
+        case Direction::West:
+            ux = -1.0;
+            break;
+    }
     unsigned left = elapsed_ms;
     do {
         const unsigned piece = std::min(left, kLongestStepMs);
         left -= piece;
         const double v = piece * speed;
-        double dx = 0.0;
-        double dy = 0.0;
-        switch (facing) {
-            case Direction::North:
-                dy = -v;
-                break;
-            case Direction::East:
-                dx = v;
-                break;
-            case Direction::South:
-                dy = v;
-                break;
-            case Direction::West:
-                dx = -v;
-                break;
-        }
+        const double dx = ux * v;
+        const double dy = uy * v;
         const double planned_x = x + dx;
         const double planned_y = y + dy;
         if (!move_if_possible(room, dx, dy)) {
