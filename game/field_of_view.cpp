@@ -11,10 +11,13 @@
 // grid) its interval joins the line. Light reaches the positions with dx^2 + dy^2 < radius^2.
 // Cells on the axes and diagonals belong to two octants; the later octant decides `visible`.
 //
-// Why the fast scan gives the same answer as visiting every position in order:
+// A viewer outside the grid (never the player) is scanned position by position, as that reads.
+// A viewer inside it takes the fast scan below, which gives the same answer because:
 // - The slopes are divided once at compile time. IEEE division is correctly rounded, so the
 //   table holds the very doubles the scan would compute, and every comparison comes out alike.
-//   They are fractions with denominators below 50, so two of them compare as the fractions do.
+//   They are fractions with denominators of at most the grid's width, so two of them compare
+//   as the fractions do, and a slope times a row is a whole number or at least 1/width away
+//   from one: rounded down after a nudge far smaller than that, it gives the exact col bound.
 // - ShadowLine::add merges only with its immediate neighbours, which in general loses bounds;
 //   the scan only adds intervals that no shadow contains, in order of col within a row and row
 //   by row outward, so there every add is a true union.
@@ -24,29 +27,52 @@
 // - Along a row the intervals' starts and ends both grow with col. So the cursor only moves
 //   forward; a shadowed col's candidate also hides every later col whose end it reaches (a
 //   shadowed run); a lit col stays lit, with the same candidate, until a col's start reaches
-//   the next entry's start (a lit run) or a col adds a shadow. A run's end is guessed from a
-//   product of slopes and settled by comparing the table's slopes (last_within).
+//   the next entry's start (a lit run) or a col adds a shadow. Both run ends are col bounds of
+//   one slope, worked out as above.
 // - `add` changes the line only from its insertion index on (and the end of the entry before),
 //   and that index is the cursor, or one less when the entry before starts exactly at the
 //   interval's start; after an add the cursor restarts there.
 // - A cell strictly inside an octant is scanned once, so a shadowed one keeps the false the
 //   clearing gave it; only the axis and the diagonal, which two octants scan, are put out.
-// - Once an octant's main axis has left the grid, every further row lies outside: it changes no
-//   cell and can only shadow positions that are outside too, so the scan stops there.
-// Rows beyond the slope table (far viewers with a long reach) go position by position.
+// - Positions outside the grid change no cell, and for a viewer inside it they shadow nothing
+//   that is inside: rows stop where the main axis leaves the grid, and a col beyond the edge of
+//   its row (the edge lies at the same col in every row) covers slopes from col / (row + 1)
+//   up, while every later row's cols inside the edge end at or below that slope. So the scan
+//   leaves them out, with their shadows.
+// - Beyond the room's diagonal every cell of the grid is in reach, so larger radii light the
+//   same cells as that one.
 #include "game/field_of_view.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "game/cave.h"
 
 namespace {
 
 using Tile = Cave::Tile;
+using Cell = Cave::Cell;
+using Shadow = Cave::Shadow;
 
-// The slopes for the rows a viewer in the room can reach, divided once at compile time.
-constexpr int kProjectedRows = 48;
+bool opaque(Tile tile) { return tile == Tile::Wall || tile == Tile::OutOfBounds; }
 
+// A viewer inside the grid scans at most this many rows and cols (0 to 31).
+constexpr int kProjectedRows = std::max(Cave::width, Cave::height);
+
+// The smallest radius whose light reaches every cell of the grid from any cell of it.
+constexpr int full_radius() {
+    const int far = (Cave::width - 1) * (Cave::width - 1) + (Cave::height - 1) * (Cave::height - 1);
+    int radius = 0;
+    while (radius * radius <= far) ++radius;
+    return radius;
+}
+constexpr int kFullRadius = full_radius();
+
+// The slopes position (row, col) covers: (col / (row + 1), (col + 1) / row), divided once.
 struct Projections {
     double start[kProjectedRows][kProjectedRows + 1] = {};
     double end[kProjectedRows][kProjectedRows + 1] = {};
@@ -65,45 +91,15 @@ constexpr Projections make_projections() {
 
 constexpr Projections kProjections = make_projections();
 
-// The slopes position (row, col) covers: (col / (row + 1), (col + 1) / row).
-Cave::Shadow project(int row, int col) {
-    if (row < kProjectedRows) {
-        return {kProjections.start[row][col], kProjections.end[row][col]};
-    }
-    return {static_cast<double>(col) / (row + 1), static_cast<double>(col + 1) / row};
-}
-
-// transform is linear in (row, col); these are its two columns for each octant, so the scan
-// reads them from memory instead of through a switch it cannot predict.
-struct OctantAxes {
-    int dx_row, dy_row, dx_col, dy_col;
-};
-constexpr OctantAxes kOctantAxes[8] = {
-    {0, -1, 1, 0}, {1, 0, 0, -1}, {1, 0, 0, 1},  {0, 1, 1, 0},
-    {0, 1, -1, 0}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {0, -1, -1, 0},
-};
-
-// The last col from `col` to `cols` whose end slope, (col + 1) / row, is at most `limit`,
-// given that `col`'s is. The product guesses it: `limit` is a fraction with a denominator
-// below 50, so limit * row is a whole number or at least 1/50 away from one, and the guess is
-// at most one off either way; the table's slopes, compared as the scan compares them, settle
-// it without a walk along the row.
-int last_within(const double* ends, double limit, int row, int col, int cols) {
-    int last = std::clamp(static_cast<int>(limit * row + 1e-9) - 1, col, cols);
-    while (last < cols && ends[last + 1] <= limit) ++last;
-    while (last > col && ends[last] > limit) --last;
-    return last;
-}
-
-// The widest col inside the light (row^2 + col^2 < radius^2) for the radii and rows of the
-// slope table, or -1 when none is.
+// The widest col inside the light (row^2 + col^2 < radius^2) for each radius up to the full one
+// and each row, or -1 when none is.
 struct Reach {
-    std::int8_t col[kProjectedRows][kProjectedRows] = {};
+    std::int8_t col[kFullRadius + 1][kProjectedRows] = {};
 };
 
 constexpr Reach make_reach() {
     Reach r;
-    for (int radius = 0; radius < kProjectedRows; ++radius) {
+    for (int radius = 0; radius <= kFullRadius; ++radius) {
         for (int row = 0; row < kProjectedRows; ++row) {
             int col = -1;
             while (row * row + (col + 1) * (col + 1) < radius * radius) ++col;
@@ -115,9 +111,30 @@ constexpr Reach make_reach() {
 
 constexpr Reach kReach = make_reach();
 
+// Far smaller than the 1/width that separates a slope times a row from the next whole number,
+// far larger than the rounding of the product.
+constexpr double kNudge = 1e-9;
+
+// The last col of `row` whose end, (col + 1) / row, is at most `slope`.
+int last_ending_by(double slope, int row) { return static_cast<int>(slope * row + kNudge) - 1; }
+
+// The last col of `row` whose start, col / (row + 1), is below `slope` (which is above 0).
+int last_starting_below(double slope, int row) { return static_cast<int>(slope * (row + 1) - kNudge); }
+
+// transform is linear in (row, col); these are its two columns for each octant, so the scan
+// reads them from memory instead of through a switch it cannot predict.
+struct OctantAxes {
+    int dx_row, dy_row, dx_col, dy_col;
+};
+constexpr OctantAxes kOctantAxes[8] = {
+    {0, -1, 1, 0}, {1, 0, 0, -1}, {1, 0, 0, 1},  {0, 1, 1, 0},
+    {0, 1, -1, 0}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {0, -1, -1, 0},
+};
+
 // ShadowLine::add once its insertion index is known: the first entry whose start is not below
-// the shadow's start, or the end of the line.
-void merge_at(std::vector<Cave::Shadow>& shadows, std::size_t index, const Cave::Shadow& shadow) {
+// the shadow's start, or the end of the line. `Entries` is the line's vector or the scan's array.
+template <typename Entries>
+void merge_at(Entries& shadows, std::size_t index, const Shadow& shadow) {
     const bool previous = index > 0 && shadows[index - 1].end > shadow.start;
     const bool next = index < shadows.size() && shadows[index].start < shadow.end;
     if (previous && next) {
@@ -130,6 +147,61 @@ void merge_at(std::vector<Cave::Shadow>& shadows, std::size_t index, const Cave:
     } else {
         shadows.insert(shadows.begin() + static_cast<std::ptrdiff_t>(index), shadow);
     }
+}
+
+// The scan's shadow line, on the stack. Its entries are disjoint unions of projections, each at
+// least 1 / row wide within slopes 0 to 2, so a line never holds more than 2 * kProjectedRows,
+// and one place more for the sentinel.
+class ShadowArray {
+public:
+    explicit ShadowArray(const Shadow& sentinel) : entries_{sentinel}, size_(1) {}
+
+    std::size_t size() const { return size_; }
+    Shadow* begin() { return entries_; }
+    Shadow& operator[](std::size_t i) { return entries_[i]; }
+    const Shadow& operator[](std::size_t i) const { return entries_[i]; }
+
+    void insert(Shadow* at, const Shadow& shadow) {
+        assert(size_ < kCapacity);
+        std::memmove(at + 1, at, sizeof(Shadow) * static_cast<std::size_t>(end() - at));
+        *at = shadow;
+        ++size_;
+    }
+    void erase(Shadow* at) {
+        std::memmove(at, at + 1, sizeof(Shadow) * static_cast<std::size_t>(end() - at - 1));
+        --size_;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 2 * kProjectedRows + 1;
+    Shadow* end() { return entries_ + size_; }
+
+    Shadow entries_[kCapacity];
+    std::size_t size_;
+};
+
+// Clears `visible` a whole cell at a time: a byte in every eighth is too sparse for the compiler
+// to widen, an AND over whole cells is not.
+void hide_all(std::array<Cell, Cave::cell_count>& cells) {
+    static_assert(sizeof(Cell) == sizeof(std::uint64_t));
+    unsigned char keep_bytes[sizeof(Cell)];
+    std::memset(keep_bytes, 0xFF, sizeof keep_bytes);
+    keep_bytes[offsetof(Cell, visible)] = 0;
+    std::uint64_t keep = 0;
+    std::memcpy(&keep, keep_bytes, sizeof keep);
+    auto* bytes = reinterpret_cast<unsigned char*>(cells.data());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + sizeof(Cell) * i, sizeof word);
+        word &= keep;
+        std::memcpy(bytes + sizeof(Cell) * i, &word, sizeof word);
+    }
+}
+
+// How many steps from (x, y) in direction (dx, dy), one of the four axis directions, stay in the grid.
+int steps_inside(int x, int y, int dx, int dy) {
+    if (dx != 0) return dx > 0 ? Cave::width - 1 - x : x;
+    return dy > 0 ? Cave::height - 1 - y : y;
 }
 
 }  // namespace
@@ -166,68 +238,63 @@ std::pair<int, int> transform(int row, int col, int octant) {
     return {a.dx_row * row + a.dx_col * col, a.dy_row * row + a.dy_col * col};
 }
 
+namespace {
 
-// The scan, a run of cols at a time within the slope table (see the heading for why it is exact).
-void Cave::calculate_visibility(int x, int y, int radius) {
-    // Unrolled by hand: a byte in every eighth, too sparse for the compiler to widen.
-    for (int i = 0; i < cell_count; i += 4) {
-        cells[i].visible = false;
-        cells[i + 1].visible = false;
-        cells[i + 2].visible = false;
-        cells[i + 3].visible = false;
+// Viewers outside the grid: every position of every octant in order, the projection divided
+// out each time.
+void scan_each_position(Cave& cave, int x, int y, int radius) {
+    const long long light = static_cast<long long>(radius) * radius;
+    for (int octant = 0; octant < 8; ++octant) {
+        // Once the main axis has left the grid, so have all further rows: they change no cell.
+        const OctantAxes& axes = kOctantAxes[octant];
+        const int rows = std::min(radius - 1, steps_inside(x, y, axes.dx_row, axes.dy_row));
+        Cave::ShadowLine line;
+        for (int row = 1; row <= rows; ++row) {
+            for (int col = 0; col <= row; ++col) {
+                const auto [dx, dy] = transform(row, col, octant);
+                if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy >= light) break;
+                const Shadow projection{static_cast<double>(col) / (row + 1), static_cast<double>(col + 1) / row};
+                const int px = x + dx;
+                const int py = y + dy;
+                if (line.is_shadowed(projection)) {
+                    cave.set_visible(px, py, false);
+                } else {
+                    cave.set_visible(px, py, true);
+                    if (!Cave::inside(px, py) || opaque(cave.get_tile(px, py))) line.add(projection);
+                }
+            }
+        }
     }
+}
+
+}  // namespace
+
+void Cave::calculate_visibility(int x, int y, int radius) {
+    hide_all(cells);
     set_visible(x, y, true);
     if (radius <= 1) {
         return;
     }
-    const long long light = static_cast<long long>(radius) * radius;
-    // Once a row's main-axis coordinate has left the grid, so have all further rows: their
-    // positions are all outside, change no cell, and can only shadow each other.
-    const int last_row[8] = {y, width - 1 - x, width - 1 - x, height - 1 - y,
-                             height - 1 - y, x, x, y};
-    ShadowLine shadow_line;
-    shadow_line.shadows.reserve(32);
-    std::vector<Shadow>& line = shadow_line.shadows;
+    if (!inside(x, y)) {
+        scan_each_position(*this, x, y, radius);
+        return;
+    }
+    // The scan, a run of cols at a time (see the heading for why it is exact).
+    const std::int8_t* const reach = kReach.col[std::min(radius, kFullRadius)];
+    Cell* const origin = cells.data() + index_of(x, y);
     // A last entry beyond every slope (they stay below 2) ends each search along the line
     // without a length test. No projection reaches it, so it never merges, never shadows, and
     // every insertion lands before it.
     const Shadow kSentinel{4.0, 4.0};
-    const auto opaque = [](Tile tile) { return tile == Tile::Wall || tile == Tile::OutOfBounds; };
-    const auto put_out = [this](int px, int py) {
-        if (inside(px, py)) cells[index_of(px, py)].visible = false;
-    };
-    for (int octant = 0; octant < 8; ++octant) {
-        line.assign(1, kSentinel);
-        const auto [dx_row, dy_row, dx_col, dy_col] = kOctantAxes[octant];
-        const int rows = std::min(radius - 1, last_row[octant]);
-        long long reach = radius - 1;  // beyond the table: the widest col inside the light
+    for (const auto& [dx_row, dy_row, dx_col, dy_col] : kOctantAxes) {
+        ShadowArray line(kSentinel);
+        const int row_step = dx_row + width * dy_row;
+        const int col_step = dx_col + width * dy_col;
+        const int rows = std::min(radius - 1, steps_inside(x, y, dx_row, dy_row));
+        const int edge = steps_inside(x, y, dx_col, dy_col);
         for (int row = 1; row <= rows; ++row) {
-            int cols = 0;
-            if (radius < kProjectedRows) {
-                cols = std::min<int>(row, kReach.col[radius][row]);
-            } else {
-                while (static_cast<long long>(row) * row + reach * reach >= light) --reach;
-                cols = static_cast<int>(std::min<long long>(row, reach));
-            }
-            const int row_x = x + dx_row * row;
-            const int row_y = y + dy_row * row;
-            if (row >= kProjectedRows) {
-                // Far viewers with a long reach: position by position, as the design reads.
-                for (int col = 0; col <= cols; ++col) {
-                    const Shadow projection = project(row, col);
-                    const int px = row_x + dx_col * col;
-                    const int py = row_y + dy_col * col;
-                    if (shadow_line.is_shadowed(projection)) {
-                        set_visible(px, py, false);
-                    } else if (!inside(px, py) || opaque(cells[index_of(px, py)].tile)) {
-                        set_visible(px, py, true);
-                        shadow_line.add(projection);
-                    } else {
-                        set_visible(px, py, true);
-                    }
-                }
-                continue;
-            }
+            const int cols = std::min({row, static_cast<int>(reach[row]), edge});
+            Cell* const first = origin + row * row_step;
             const double* const starts = kProjections.start[row];
             const double* const ends = kProjections.end[row];
             std::size_t cursor = 0;
@@ -236,40 +303,32 @@ void Cave::calculate_visibility(int x, int y, int radius) {
                 while (line[cursor].start <= starts[col]) ++cursor;
                 if (cursor > 0 && ends[col] <= line[cursor - 1].end) {
                     // The entry hides every later col of the row whose end it reaches too.
-                    const double limit = line[cursor - 1].end;
-                    int last = last_within(ends, limit, row, col, cols);
+                    const int last = std::min(cols, last_ending_by(line[cursor - 1].end, row));
                     // The clearing above darkened the octant's inner cells, each scanned once;
                     // the axis (col 0) and the diagonal (col == row) were lit or not by the
                     // octant before and are put out here.
-                    if (col == 0) put_out(row_x, row_y);
-                    if (last == row) put_out(row_x + dx_col * row, row_y + dy_col * row);
+                    if (col == 0) first->visible = false;
+                    if (last == row) first[row * col_step].visible = false;
                     col = last + 1;
                     continue;
                 }
-                // A lit run: the same entry stays the candidate and the ends only grow, so cols
-                // stay lit until one's start reaches the next entry's, or one casts a shadow.
-                const double next_start = line[cursor].start;
-                for (;;) {
-                    const int px = row_x + dx_col * col;
-                    const int py = row_y + dy_col * col;
-                    if (inside(px, py)) {
-                        Cell& cell = cells[index_of(px, py)];
-                        cell.visible = true;
-                        cell.seen = true;
-                        if (!opaque(cell.tile)) {
-                            ++col;
-                            if (col <= cols && starts[col] < next_start) continue;
-                            break;
-                        }
-                    }
-                    break;
+                // A lit run: cols stay lit until one's start reaches the next entry's, or one
+                // casts a shadow.
+                const int run_end = std::min(cols, last_starting_below(line[cursor].start, row));
+                Cell* cell = first + col * col_step;
+                bool rock = false;
+                for (;; ++col, cell += col_step) {
+                    cell->visible = true;
+                    cell->seen = true;
+                    rock = opaque(cell->tile);
+                    if (rock || col == run_end) break;
                 }
-                if (col > cols || starts[col] >= next_start) continue;
-                if (cursor > 0 && line[cursor - 1].start == starts[col]) --cursor;
-                merge_at(line, cursor, {starts[col], ends[col]});
+                if (rock) {
+                    if (cursor > 0 && line[cursor - 1].start == starts[col]) --cursor;
+                    merge_at(line, cursor, {starts[col], ends[col]});
+                }
                 ++col;
             }
         }
     }
 }
-

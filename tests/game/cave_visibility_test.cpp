@@ -178,7 +178,7 @@ TEST(CaveVisibility, MatchesTheOctantScanEverywhere) {
         Cave cave;
         cave.generate(seed);
         cave.set_tile(5, 5, Tile::OutOfBounds);  // opaque inside the grid too
-        for (int radius : {2, 4, 7, 11, 17, 40}) {
+        for (int radius : {2, 4, 7, 11, 17, 40, 42, 43, 60}) {
             ASSERT_TRUE(sight_matches_from_every_viewer(cave, radius, 3)) << "seed " << seed;
         }
         // Far viewers with a long reach scan rows beyond the table of slopes; their nearest
