@@ -151,32 +151,38 @@ void merge_at(Entries& shadows, std::size_t index, const Shadow& shadow) {
 
 // The scan's shadow line, on the stack. Its entries are disjoint unions of projections, each at
 // least 1 / row wide within slopes 0 to 2, so a line never holds more than 2 * kProjectedRows,
-// and one place more for the sentinel.
+// and one place more for the sentinel. Entries are plain pairs of slopes, so that a new line
+// costs nothing to set up.
 class ShadowArray {
 public:
-    explicit ShadowArray(const Shadow& sentinel) : entries_{sentinel}, size_(1) {}
+    struct Entry {
+        double start;
+        double end;
+    };
+
+    explicit ShadowArray(const Shadow& sentinel) : size_(1) { entries_[0] = {sentinel.start, sentinel.end}; }
 
     std::size_t size() const { return size_; }
-    Shadow* begin() { return entries_; }
-    Shadow& operator[](std::size_t i) { return entries_[i]; }
-    const Shadow& operator[](std::size_t i) const { return entries_[i]; }
+    Entry* begin() { return entries_; }
+    Entry& operator[](std::size_t i) { return entries_[i]; }
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
 
-    void insert(Shadow* at, const Shadow& shadow) {
+    void insert(Entry* at, const Shadow& shadow) {
         assert(size_ < kCapacity);
-        std::memmove(at + 1, at, sizeof(Shadow) * static_cast<std::size_t>(end() - at));
-        *at = shadow;
+        std::memmove(at + 1, at, sizeof(Entry) * static_cast<std::size_t>(end() - at));
+        *at = {shadow.start, shadow.end};
         ++size_;
     }
-    void erase(Shadow* at) {
-        std::memmove(at, at + 1, sizeof(Shadow) * static_cast<std::size_t>(end() - at - 1));
+    void erase(Entry* at) {
+        std::memmove(at, at + 1, sizeof(Entry) * static_cast<std::size_t>(end() - at - 1));
         --size_;
     }
 
 private:
     static constexpr std::size_t kCapacity = 2 * kProjectedRows + 1;
-    Shadow* end() { return entries_ + size_; }
+    Entry* end() { return entries_ + size_; }
 
-    Shadow entries_[kCapacity];
+    Entry entries_[kCapacity];
     std::size_t size_;
 };
 
