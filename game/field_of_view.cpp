@@ -196,6 +196,7 @@ void hide_all(std::array<Cell, Cave::cell_count>& cells) {
     std::uint64_t keep = 0;
     std::memcpy(&keep, keep_bytes, sizeof keep);
     auto* bytes = reinterpret_cast<unsigned char*>(cells.data());
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < cells.size(); ++i) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + sizeof(Cell) * i, sizeof word);
