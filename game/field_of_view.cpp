@@ -32,6 +32,8 @@
 // - `add` changes the line only from its insertion index on (and the end of the entry before),
 //   and that index is the cursor, or one less when the entry before starts exactly at the
 //   interval's start; after an add the cursor restarts there.
+// - Once one entry hides a whole row it hides every later row too: their cols end at lower
+//   slopes than the row's last. The octant then only puts out its later axis and diagonal cells.
 // - A cell strictly inside an octant is scanned once, so a shadowed one keeps the false the
 //   clearing gave it; only the axis and the diagonal, which two octants scan, are put out.
 // - Positions outside the grid change no cell, and for a viewer inside it they shadow nothing
@@ -316,6 +318,20 @@ void Cave::calculate_visibility(int x, int y, int radius) {
                     // octant before and are put out here.
                     if (col == 0) first->visible = false;
                     if (last == row) first[row * col_step].visible = false;
+                    if (col == 0 && last == cols) {
+                        // One entry hides the whole row, so it hides every later row too (their
+                        // last cols end at lower slopes): only their axis and diagonal cells,
+                        // lit or not by the octant before, need putting out.
+                        for (int later = row + 1; later <= rows; ++later) {
+                            Cell* const axis = origin + later * row_step;
+                            axis->visible = false;
+                            if (later <= std::min(static_cast<int>(reach[later]), edge)) {
+                                axis[later * col_step].visible = false;
+                            }
+                        }
+                        row = rows;
+                        break;
+                    }
                     col = last + 1;
                     continue;
                 }
