@@ -60,7 +60,17 @@ using Tile = Cave::Tile;
 using Cell = Cave::Cell;
 using Shadow = Cave::Shadow;
 
-bool opaque(Tile tile) { return tile == Tile::Wall || tile == Tile::OutOfBounds; }
+// Wall and OutOfBounds stop light. Read from a table over every byte value: one load in the
+// scan's innermost loop instead of two comparisons.
+constexpr std::array<bool, 256> make_opaque_table() {
+    std::array<bool, 256> table{};
+    table[static_cast<std::size_t>(Tile::Wall)] = true;
+    table[static_cast<std::size_t>(Tile::OutOfBounds)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kOpaque = make_opaque_table();
+
+bool opaque(Tile tile) { return kOpaque[static_cast<std::uint8_t>(tile)]; }
 
 // A viewer inside the grid scans at most this many rows and cols (0 to 31).
 constexpr int kProjectedRows = std::max(Cave::width, Cave::height);
