@@ -178,11 +178,12 @@ TEST(CaveVisibility, MatchesTheOctantScanEverywhere) {
         Cave cave;
         cave.generate(seed);
         cave.set_tile(5, 5, Tile::OutOfBounds);  // opaque inside the grid too
+        // From 42 on the light reaches every cell of the grid from any cell of it.
         for (int radius : {2, 4, 7, 11, 17, 40, 42, 43, 60}) {
             ASSERT_TRUE(sight_matches_from_every_viewer(cave, radius, 3)) << "seed " << seed;
         }
-        // Far viewers with a long reach scan rows beyond the table of slopes; their nearest
-        // positions lie outside the grid and are opaque, so they light nothing.
+        // Far viewers outside the grid with a long reach: their nearest positions lie outside
+        // the grid and are opaque, so they light nothing.
         for (const auto& [x, y] : {std::pair{-60, 14}, {16, 90}, {-50, -45}}) {
             Cave fast = cave;
             LiteralSight literal;
