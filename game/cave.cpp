@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "framework/graphics.h"
@@ -24,6 +25,39 @@ int cell_of(double pixels, int limit) {
     }
     return static_cast<int>(cell);
 }
+
+// The sprite of `tile` when its neighbours match as `mask` says (Content::kMask* bits): chests
+// and floor ignore them, entrances and exits look only left and right, the rest take all four.
+constexpr int sprite_for(Tile tile, int mask) {
+    const int sides = ((mask & Content::kMaskLeft) != 0 ? 1 : 0) + ((mask & Content::kMaskRight) != 0 ? 2 : 0);
+    switch (tile) {
+    case Tile::Chest: return Content::kChestSprite;
+    case Tile::OpenChest: return Content::kOpenChestSprite;
+    case Tile::Floor: return Content::kFloorSprite;
+    case Tile::Entrance: return Content::kEntranceSprites + sides;
+    case Tile::Exit: return Content::kExitSprites + sides;
+    case Tile::Wall: return Content::kRockSprites + mask;
+    case Tile::Hole: return Content::kHoleSprites + mask;
+    case Tile::Water: return Content::kWaterSprites + mask;
+    case Tile::Lava: return Content::kLavaSprites + mask;
+    default: return 0;
+    }
+}
+
+// sprite_for of every tile value and mask, for the pass over a whole room.
+constexpr int kTileValues = static_cast<int>(Tile::Marker) + 1;
+constexpr int kMasks = Content::kMaskLeft + Content::kMaskBelow + Content::kMaskRight + Content::kMaskAbove + 1;
+struct SpriteTable {
+    std::int32_t sprite[kTileValues][kMasks] = {};
+};
+constexpr SpriteTable make_sprite_table() {
+    SpriteTable table;
+    for (int tile = 0; tile < kTileValues; ++tile) {
+        for (int mask = 0; mask < kMasks; ++mask) table.sprite[tile][mask] = sprite_for(static_cast<Tile>(tile), mask);
+    }
+    return table;
+}
+constexpr SpriteTable kSpriteTable = make_sprite_table();
 
 }  // namespace
 
@@ -138,38 +172,29 @@ void Cave::pick_sprite(int x, int y) {
     }
     Cell& cell = cells[index_of(x, y)];
     const Tile tile = cell.tile;
-    switch (tile) {
-    case Tile::Chest: cell.sprite = Content::kChestSprite; return;
-    case Tile::OpenChest: cell.sprite = Content::kOpenChestSprite; return;
-    case Tile::Floor: cell.sprite = Content::kFloorSprite; return;
-    default: break;
-    }
-    const int left = match_or_oob(x - 1, y, tile) ? 1 : 0;
-    const int right = match_or_oob(x + 1, y, tile) ? 1 : 0;
-    if (tile == Tile::Entrance) {
-        cell.sprite = Content::kEntranceSprites + left + 2 * right;
-        return;
-    }
-    if (tile == Tile::Exit) {
-        cell.sprite = Content::kExitSprites + left + 2 * right;
-        return;
-    }
-    const int below = match_or_oob(x, y + 1, tile) ? Content::kMaskBelow : 0;
-    const int above = match_or_oob(x, y - 1, tile) ? Content::kMaskAbove : 0;
-    const int mask = left * Content::kMaskLeft + below + right * Content::kMaskRight + above;
-    switch (tile) {
-    case Tile::Wall: cell.sprite = Content::kRockSprites + mask; break;
-    case Tile::Hole: cell.sprite = Content::kHoleSprites + mask; break;
-    case Tile::Water: cell.sprite = Content::kWaterSprites + mask; break;
-    case Tile::Lava: cell.sprite = Content::kLavaSprites + mask; break;
-    default: cell.sprite = 0; break;
-    }
+    const int mask = (match_or_oob(x - 1, y, tile) ? Content::kMaskLeft : 0) +
+                     (match_or_oob(x, y + 1, tile) ? Content::kMaskBelow : 0) +
+                     (match_or_oob(x + 1, y, tile) ? Content::kMaskRight : 0) +
+                     (match_or_oob(x, y - 1, tile) ? Content::kMaskAbove : 0);
+    cell.sprite = sprite_for(tile, mask);
 }
 
+// pick_sprite for every cell, a row at a time with the neighbours read directly: a floor is
+// built and rebuilt often enough for this pass to count.
 void Cave::pick_all_sprites() {
     for (int y = 0; y < height; ++y) {
+        Cell* const row = &cells[index_of(0, y)];
+        const Cell* const above = y > 0 ? row - width : nullptr;
+        const Cell* const below = y + 1 < height ? row + width : nullptr;
         for (int x = 0; x < width; ++x) {
-            pick_sprite(x, y);
+            const Tile tile = row[x].tile;
+            const auto matches = [tile](const Cell& there) { return there.tile == tile || there.tile == Tile::OutOfBounds; };
+            int mask = 0;
+            if (x == 0 || matches(row[x - 1])) mask += Content::kMaskLeft;
+            if (below == nullptr || matches(below[x])) mask += Content::kMaskBelow;
+            if (x + 1 == width || matches(row[x + 1])) mask += Content::kMaskRight;
+            if (above == nullptr || matches(above[x])) mask += Content::kMaskAbove;
+            row[x].sprite = kSpriteTable.sprite[static_cast<int>(tile)][mask];
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -91,6 +92,32 @@ TEST(CaveSprites, PickAllCoversEveryCell) {
         }
     }
     for (const Cave::Cell& cell : cave.cells) ASSERT_NE(cell.sprite, -1);
+}
+
+// The whole-room pass reads neighbours its own way; cell by cell must give the same sprites on
+// rooms with every tile kind, entrance and exit rows, a chest and stray OutOfBounds cells.
+TEST(CaveSprites, PickAllAgreesWithPickingEachCell) {
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        Cave cave;
+        cave.generate(seed);
+        cave.make_exit(27, Tile::Entrance);
+        cave.make_exit(0, Tile::Exit);
+        cave.add_treasure();
+        const Tile kinds[] = {Tile::OutOfBounds, Tile::Reserved, Tile::Marker, Tile::Hole, Tile::Water, Tile::Lava};
+        for (int i = 0; i < 30; ++i) {
+            const std::uint32_t n = seed * 7919u + static_cast<std::uint32_t>(i) * 104729u;
+            cave.set_tile(static_cast<int>(n % 32u), static_cast<int>((n / 32u) % 28u), kinds[n % 6u]);
+        }
+        Cave one_by_one = cave;
+        cave.pick_all_sprites();
+        for (int y = 0; y < Cave::height; ++y) {
+            for (int x = 0; x < Cave::width; ++x) one_by_one.pick_sprite(x, y);
+        }
+        for (int i = 0; i < Cave::cell_count; ++i) {
+            ASSERT_EQ(cave.cells[i].sprite, one_by_one.cells[i].sprite)
+                << "seed " << seed << " cell " << i % Cave::width << ", " << i / Cave::width;
+        }
+    }
 }
 
 TEST(CaveSprites, ChestsGetTheirSpritesWithoutASpritePass) {
