@@ -26,6 +26,9 @@ int cell_of(double pixels, int limit) {
     return static_cast<int>(cell);
 }
 
+// A neighbour matches a tile when it is the same tile, or outside the room (OutOfBounds).
+bool matches(Tile there, Tile tile) { return there == Tile::OutOfBounds || there == tile; }
+
 // The sprite of `tile` when its neighbours match as `mask` says (Content::kMask* bits): chests
 // and floor ignore them, entrances and exits look only left and right, the rest take all four.
 constexpr int sprite_for(Tile tile, int mask) {
@@ -162,8 +165,7 @@ int Cave::walls_near(int x, int y, int radius) const {
 }
 
 bool Cave::match_or_oob(int x, int y, Tile tile) const {
-    const Tile there = get_tile(x, y);
-    return there == Tile::OutOfBounds || there == tile;
+    return matches(get_tile(x, y), tile);
 }
 
 void Cave::pick_sprite(int x, int y) {
@@ -188,12 +190,11 @@ void Cave::pick_all_sprites() {
         const Cell* const below = y + 1 < height ? row + width : nullptr;
         for (int x = 0; x < width; ++x) {
             const Tile tile = row[x].tile;
-            const auto matches = [tile](const Cell& there) { return there.tile == tile || there.tile == Tile::OutOfBounds; };
             int mask = 0;
-            if (x == 0 || matches(row[x - 1])) mask += Content::kMaskLeft;
-            if (below == nullptr || matches(below[x])) mask += Content::kMaskBelow;
-            if (x + 1 == width || matches(row[x + 1])) mask += Content::kMaskRight;
-            if (above == nullptr || matches(above[x])) mask += Content::kMaskAbove;
+            if (x == 0 || matches(row[x - 1].tile, tile)) mask += Content::kMaskLeft;
+            if (below == nullptr || matches(below[x].tile, tile)) mask += Content::kMaskBelow;
+            if (x + 1 == width || matches(row[x + 1].tile, tile)) mask += Content::kMaskRight;
+            if (above == nullptr || matches(above[x].tile, tile)) mask += Content::kMaskAbove;
             row[x].sprite = kSpriteTable.sprite[static_cast<int>(tile)][mask];
         }
     }
