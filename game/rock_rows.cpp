@@ -54,13 +54,13 @@ Row fill_row(Row seeds, Row open) {
     return up | down;
 }
 
-}  // namespace
-
 // Per row, the 3-wide sums as 2-bit binary numbers and the 5-wide sums as counters saturating
 // at 3 (the 3-wide sum plus the two outer cells); then per room row the 3 x 3 total (0-9, only
 // "more than 4" matters) and the 5 x 5 total (only "fewer than 3" matters), the latter from
-// sums of pairs of rows, each pair shared by two room rows.
-void smooth_rows(RockRows& rock, bool open_rule) {
+// sums of pairs of rows, each pair shared by two room rows. A template on the rule, so that
+// neither rule's loops test it.
+template <bool open_rule>
+void smooth(RockRows& rock) {
     std::array<Row, kPaddedRows> low;
     std::array<Row, kPaddedRows> high;
     std::array<Saturated3, kPaddedRows> wide;
@@ -71,7 +71,7 @@ void smooth_rows(RockRows& rock, bool open_rule) {
         const Row c = w >> 1;
         low[j] = a ^ w ^ c;
         high[j] = (a & w) | (c & (a ^ w));
-        if (open_rule) {
+        if constexpr (open_rule) {
             wide[j] = Saturated3::of_five(high[j], low[j], w << 2, w >> 2);
             if (j > 0) pair[j - 1] = wide[j - 1] + wide[j];
         }
@@ -91,11 +91,21 @@ void smooth_rows(RockRows& rock, bool open_rule) {
         const Row t = c1 ^ k2;
         const Row t2 = c1 & k2;
         Row wall = t2 | (t & (m2 | l2));  // at least 5
-        if (open_rule) {
+        if constexpr (open_rule) {
             const Saturated3 sum = pair[j - 2] + pair[j] + wide[j + 2];
             wall |= ~sum.at_least3;
         }
         rock[j] = (wall & kRoomBits) | kPadBits;
+    }
+}
+
+}  // namespace
+
+void smooth_rows(RockRows& rock, bool open_rule) {
+    if (open_rule) {
+        smooth<true>(rock);
+    } else {
+        smooth<false>(rock);
     }
 }
 
