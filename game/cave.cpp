@@ -1,6 +1,7 @@
 #include "game/cave.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -181,21 +182,29 @@ void Cave::pick_sprite(int x, int y) {
     cell.sprite = sprite_for(tile, mask);
 }
 
-// pick_sprite for every cell, a row at a time with the neighbours read directly: a floor is
-// built and rebuilt often enough for this pass to count.
+// pick_sprite for every cell, a floor being built and rebuilt often enough for this pass to
+// count: the tiles are copied into rows framed by OutOfBounds (the outside matches every tile,
+// as in match_or_oob), where a row's neighbour masks come out of plain loops the compiler widens.
 void Cave::pick_all_sprites() {
+    std::array<std::array<Tile, width + 2>, height + 2> framed;
+    for (auto& row : framed) row.fill(Tile::OutOfBounds);
     for (int y = 0; y < height; ++y) {
-        Cell* const row = &cells[index_of(0, y)];
-        const Cell* const above = y > 0 ? row - width : nullptr;
-        const Cell* const below = y + 1 < height ? row + width : nullptr;
+        for (int x = 0; x < width; ++x) framed[y + 1][x + 1] = cells[index_of(x, y)].tile;
+    }
+    for (int y = 0; y < height; ++y) {
+        const Tile* const above = framed[y].data() + 1;
+        const Tile* const row = framed[y + 1].data() + 1;
+        const Tile* const below = framed[y + 2].data() + 1;
+        std::array<std::uint8_t, width> mask;
         for (int x = 0; x < width; ++x) {
-            const Tile tile = row[x].tile;
-            int mask = 0;
-            if (x == 0 || matches(row[x - 1].tile, tile)) mask += Content::kMaskLeft;
-            if (below == nullptr || matches(below[x].tile, tile)) mask += Content::kMaskBelow;
-            if (x + 1 == width || matches(row[x + 1].tile, tile)) mask += Content::kMaskRight;
-            if (above == nullptr || matches(above[x].tile, tile)) mask += Content::kMaskAbove;
-            row[x].sprite = kSpriteTable.sprite[static_cast<int>(tile)][mask];
+            const Tile tile = row[x];
+            mask[x] = static_cast<std::uint8_t>((matches(row[x - 1], tile) ? Content::kMaskLeft : 0) |
+                                                (matches(below[x], tile) ? Content::kMaskBelow : 0) |
+                                                (matches(row[x + 1], tile) ? Content::kMaskRight : 0) |
+                                                (matches(above[x], tile) ? Content::kMaskAbove : 0));
+        }
+        for (int x = 0; x < width; ++x) {
+            cells[index_of(x, y)].sprite = kSpriteTable.sprite[static_cast<int>(row[x])][mask[x]];
         }
     }
 }
