@@ -30,6 +30,12 @@ int cell_of(double pixels, int limit) {
 // A neighbour matches a tile when it is the same tile, or outside the room (OutOfBounds).
 bool matches(Tile there, Tile tile) { return there == Tile::OutOfBounds || there == tile; }
 
+// The mask of the sides on which a neighbour matches.
+constexpr int side_mask(bool left, bool below, bool right, bool above) {
+    return (left ? Content::kMaskLeft : 0) | (below ? Content::kMaskBelow : 0) | (right ? Content::kMaskRight : 0) |
+           (above ? Content::kMaskAbove : 0);
+}
+
 // The sprite of `tile` when its neighbours match as `mask` says (Content::kMask* bits): chests
 // and floor ignore them, entrances and exits look only left and right, the rest take all four.
 constexpr int sprite_for(Tile tile, int mask) {
@@ -175,11 +181,8 @@ void Cave::pick_sprite(int x, int y) {
     }
     Cell& cell = cells[index_of(x, y)];
     const Tile tile = cell.tile;
-    const int mask = (match_or_oob(x - 1, y, tile) ? Content::kMaskLeft : 0) +
-                     (match_or_oob(x, y + 1, tile) ? Content::kMaskBelow : 0) +
-                     (match_or_oob(x + 1, y, tile) ? Content::kMaskRight : 0) +
-                     (match_or_oob(x, y - 1, tile) ? Content::kMaskAbove : 0);
-    cell.sprite = sprite_for(tile, mask);
+    cell.sprite = sprite_for(tile, side_mask(match_or_oob(x - 1, y, tile), match_or_oob(x, y + 1, tile),
+                                             match_or_oob(x + 1, y, tile), match_or_oob(x, y - 1, tile)));
 }
 
 // pick_sprite for every cell, a floor being built and rebuilt often enough for this pass to
@@ -198,10 +201,8 @@ void Cave::pick_all_sprites() {
         std::array<std::uint8_t, width> mask;
         for (int x = 0; x < width; ++x) {
             const Tile tile = row[x];
-            mask[x] = static_cast<std::uint8_t>((matches(row[x - 1], tile) ? Content::kMaskLeft : 0) |
-                                                (matches(below[x], tile) ? Content::kMaskBelow : 0) |
-                                                (matches(row[x + 1], tile) ? Content::kMaskRight : 0) |
-                                                (matches(above[x], tile) ? Content::kMaskAbove : 0));
+            mask[x] = static_cast<std::uint8_t>(side_mask(matches(row[x - 1], tile), matches(below[x], tile),
+                                                          matches(row[x + 1], tile), matches(above[x], tile)));
         }
         for (int x = 0; x < width; ++x) {
             cells[index_of(x, y)].sprite = kSpriteTable.sprite[static_cast<int>(row[x])][mask[x]];

@@ -286,6 +286,68 @@ void scan_each_position(Cave& cave, int x, int y, int radius) {
     }
 }
 
+// One octant of the fast scan from the viewer's cell `origin` (see the heading for why it is
+// exact): `rows` rows before the room's edge or the light's, cols up to `edge` and `reach`.
+// Kept inline: as a call of its own the scan runs measurably slower.
+[[gnu::always_inline]] inline void scan_octant(Cell* const origin, const OctantAxes& axes, int rows, int edge,
+                                               const std::int8_t* reach) {
+    // A last entry beyond every slope (they stay below 2) ends each search along the line
+    // without a length test. No projection reaches it, so it never merges, never shadows, and
+    // every insertion lands before it.
+    ShadowArray line(Shadow{4.0, 4.0});
+    const int row_step = axes.dx_row + Cave::width * axes.dy_row;
+    const int col_step = axes.dx_col + Cave::width * axes.dy_col;
+    const auto last_col = [&](int row) { return std::min({row, static_cast<int>(reach[row]), edge}); };
+    for (int row = 1; row <= rows; ++row) {
+        const int cols = last_col(row);
+        Cell* const first = origin + row * row_step;
+        const double* const starts = kProjections.start[row];
+        const double* const ends = kProjections.end[row];
+        std::size_t cursor = 0;
+        int col = 0;
+        while (col <= cols) {
+            while (line[cursor].start <= starts[col]) ++cursor;
+            if (cursor > 0 && ends[col] <= line[cursor - 1].end) {
+                // The entry hides every later col of the row whose end it reaches too.
+                const int last = std::min(cols, last_ending_by(line[cursor - 1].end, row));
+                // The clearing darkened the octant's inner cells, each scanned once; the axis
+                // (col 0) and the diagonal (col == row) were lit or not by the octant before and
+                // are put out here.
+                if (col == 0) first->visible = false;
+                if (last == row) first[row * col_step].visible = false;
+                if (col == 0 && last == cols) {
+                    // One entry hides the whole row, so it hides every later row too (their last
+                    // cols end at lower slopes): only their axis and diagonal cells need putting out.
+                    for (int later = row + 1; later <= rows; ++later) {
+                        Cell* const axis = origin + later * row_step;
+                        axis->visible = false;
+                        if (last_col(later) == later) axis[later * col_step].visible = false;
+                    }
+                    return;
+                }
+                col = last + 1;
+                continue;
+            }
+            // A lit run: cols stay lit until one's start reaches the next entry's, or one casts
+            // a shadow.
+            const int run_end = std::min(cols, last_starting_below(line[cursor].start, row));
+            Cell* cell = first + col * col_step;
+            bool rock = false;
+            for (;; ++col, cell += col_step) {
+                cell->visible = true;
+                cell->seen = true;
+                rock = opaque(cell->tile);
+                if (rock || col == run_end) break;
+            }
+            if (rock) {
+                if (cursor > 0 && line[cursor - 1].start == starts[col]) --cursor;
+                merge_at(line, cursor, {starts[col], ends[col]});
+            }
+            ++col;
+        }
+    }
+}
+
 }  // namespace
 
 void Cave::calculate_visibility(int x, int y, int radius) {
@@ -298,70 +360,9 @@ void Cave::calculate_visibility(int x, int y, int radius) {
         scan_each_position(*this, x, y, radius);
         return;
     }
-    // The scan, a run of cols at a time (see the heading for why it is exact).
     const std::int8_t* const reach = kReach.col[std::min(radius, kFullRadius)];
-    Cell* const origin = cells.data() + index_of(x, y);
-    // A last entry beyond every slope (they stay below 2) ends each search along the line
-    // without a length test. No projection reaches it, so it never merges, never shadows, and
-    // every insertion lands before it.
-    const Shadow kSentinel{4.0, 4.0};
-    for (const auto& [dx_row, dy_row, dx_col, dy_col] : kOctantAxes) {
-        ShadowArray line(kSentinel);
-        const int row_step = dx_row + width * dy_row;
-        const int col_step = dx_col + width * dy_col;
-        const int rows = std::min(radius - 1, steps_inside(x, y, dx_row, dy_row));
-        const int edge = steps_inside(x, y, dx_col, dy_col);
-        for (int row = 1; row <= rows; ++row) {
-            const int cols = std::min({row, static_cast<int>(reach[row]), edge});
-            Cell* const first = origin + row * row_step;
-            const double* const starts = kProjections.start[row];
-            const double* const ends = kProjections.end[row];
-            std::size_t cursor = 0;
-            int col = 0;
-            while (col <= cols) {
-                while (line[cursor].start <= starts[col]) ++cursor;
-                if (cursor > 0 && ends[col] <= line[cursor - 1].end) {
-                    // The entry hides every later col of the row whose end it reaches too.
-                    const int last = std::min(cols, last_ending_by(line[cursor - 1].end, row));
-                    // The clearing above darkened the octant's inner cells, each scanned once;
-                    // the axis (col 0) and the diagonal (col == row) were lit or not by the
-                    // octant before and are put out here.
-                    if (col == 0) first->visible = false;
-                    if (last == row) first[row * col_step].visible = false;
-                    if (col == 0 && last == cols) {
-                        // One entry hides the whole row, so it hides every later row too (their
-                        // last cols end at lower slopes): only their axis and diagonal cells,
-                        // lit or not by the octant before, need putting out.
-                        for (int later = row + 1; later <= rows; ++later) {
-                            Cell* const axis = origin + later * row_step;
-                            axis->visible = false;
-                            if (later <= std::min(static_cast<int>(reach[later]), edge)) {
-                                axis[later * col_step].visible = false;
-                            }
-                        }
-                        row = rows;
-                        break;
-                    }
-                    col = last + 1;
-                    continue;
-                }
-                // A lit run: cols stay lit until one's start reaches the next entry's, or one
-                // casts a shadow.
-                const int run_end = std::min(cols, last_starting_below(line[cursor].start, row));
-                Cell* cell = first + col * col_step;
-                bool rock = false;
-                for (;; ++col, cell += col_step) {
-                    cell->visible = true;
-                    cell->seen = true;
-                    rock = opaque(cell->tile);
-                    if (rock || col == run_end) break;
-                }
-                if (rock) {
-                    if (cursor > 0 && line[cursor - 1].start == starts[col]) --cursor;
-                    merge_at(line, cursor, {starts[col], ends[col]});
-                }
-                ++col;
-            }
-        }
+    for (const OctantAxes& axes : kOctantAxes) {
+        const int rows = std::min(radius - 1, steps_inside(x, y, axes.dx_row, axes.dy_row));
+        scan_octant(cells.data() + index_of(x, y), axes, rows, steps_inside(x, y, axes.dx_col, axes.dy_col), reach);
     }
 }
