@@ -10,6 +10,7 @@
 #include "framework/rect.h"
 #include "game/cave_generation.h"
 #include "game/content.h"
+#include "game/field_of_view.h"
 
 namespace {
 
@@ -73,6 +74,22 @@ constexpr SpriteTable kSpriteTable = make_sprite_table();
 
 Cave::Cave() : sprites(Content::kTileSheet, Content::kTileColumns, Content::kTileSize, Content::kTileSize), rng(5489u), cells() {}
 
+void Cave::generate(std::uint32_t seed) { CaveGeneration::generate(cells, rng, seed); }
+
+void Cave::fill_random(float wall_chance) { CaveGeneration::fill_random(cells, rng, wall_chance); }
+
+void Cave::smooth(bool open_rule) { CaveGeneration::smooth(cells, open_rule); }
+
+void Cave::fill_borders() { CaveGeneration::fill_borders(cells); }
+
+int Cave::flood_fill(int x, int y, Tile from, Tile to) { return CaveGeneration::flood_fill(cells, x, y, from, to); }
+
+bool Cave::keep_only_biggest() { return CaveGeneration::keep_only_biggest(cells); }
+
+void Cave::add_hole() { CaveGeneration::add_hole(cells, rng); }
+
+void Cave::add_spice(Tile tile) { CaveGeneration::add_spice(cells, rng, tile); }
+
 void Cave::make_exit(int row, Tile tile) {
     if (row < 0 || row >= height) {
         return;
@@ -115,31 +132,30 @@ bool Cave::has_treasure() const {
 void Cave::open_chest() {
     for (Cell& cell : cells) {
         if (cell.tile == Tile::Chest) {
-            cell.tile = Tile::OpenChest;
-            cell.sprite = Content::kOpenChestSprite;
+            put_tile(cell, Tile::OpenChest);
             return;
         }
     }
 }
 
-Cave::Tile Cave::get_tile(int x, int y) const {
-    return inside(x, y) ? cells[index_of(x, y)].tile : Tile::OutOfBounds;
-}
+Cave::Tile Cave::get_tile(int x, int y) const { return tile_at(cells, x, y); }
 
 Cave::Cell Cave::get_cell(int x, int y) const {
     return inside(x, y) ? cells[index_of(x, y)] : Cell{};
 }
 
-void Cave::set_tile(int x, int y, Tile tile) {
-    if (!inside(x, y)) {
-        return;
-    }
-    Cell& cell = cells[index_of(x, y)];
+void Cave::put_tile(Cell& cell, Tile tile) {
     cell.tile = tile;
     if (tile == Tile::Chest) {
         cell.sprite = Content::kChestSprite;
     } else if (tile == Tile::OpenChest) {
         cell.sprite = Content::kOpenChestSprite;
+    }
+}
+
+void Cave::set_tile(int x, int y, Tile tile) {
+    if (inside(x, y)) {
+        put_tile(cells[index_of(x, y)], tile);
     }
 }
 
@@ -226,6 +242,8 @@ void Cave::draw(Graphics& graphics, int dx, int dy) const {
         }
     }
 }
+
+void Cave::calculate_visibility(int x, int y, int radius) { FieldOfView::calculate(cells, x, y, radius); }
 
 bool Cave::walkable(double x, double y) const {
     const int column = cell_of(x, width);

@@ -12,8 +12,9 @@ class Rect;
 // One room of a floor: 32 x 28 cells of 16 pixels, generated from a seed.
 // Every random choice comes from the room's own `rng`, so generate(seed)
 // rebuilds the same room on any machine. The grid lives inside the object.
-// The room's cells, edits, sprites and walkability are in cave.cpp; its generation in
-// cave_generation.cpp and its field of view in field_of_view.cpp.
+// The room's cells, edits, sprites and walkability are its own (cave.cpp); its generation is
+// the unit cave_generation.h and its field of view the unit field_of_view.h, functions over
+// its cells that the operations below call.
 class Cave {
 public:
     // The values are fixed: sprite groups and the floor's logic depend on them.
@@ -66,6 +67,8 @@ public:
     static constexpr int width = 32;
     static constexpr int height = 28;
     static constexpr int cell_count = width * height;
+    // A room's cells, row-major: what the generation and sight units work on.
+    using Cells = std::array<Cell, cell_count>;
 
     static constexpr bool inside(int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; }
     // Row-major: the index of cell (x, y) in `cells`.
@@ -75,11 +78,18 @@ public:
         const auto value = static_cast<unsigned>(tile);
         return value < 8 && ((0xC1u >> value) & 1u) != 0;
     }
+    // The tile of cell (x, y) of `cells`, OutOfBounds outside the grid.
+    static constexpr Tile tile_at(const Cells& cells, int x, int y) {
+        return inside(x, y) ? cells[index_of(x, y)].tile : Tile::OutOfBounds;
+    }
+    // Gives `cell` the tile; a chest, open or closed, gets its sprite at once, since no sprite
+    // pass follows the edits that place or open one.
+    static void put_tile(Cell& cell, Tile tile);
 
     // All OutOfBounds until the first generate.
     Cave();
 
-    // Generation (cave_generation.cpp): `generate` takes a faster path to the tiles and draws
+    // Generation (cave_generation.h): `generate` takes a faster path to the tiles and draws
     // the step-by-step operations below would give.
     void generate(std::uint32_t seed);
     void fill_random(float wall_chance);
@@ -112,7 +122,7 @@ public:
     // Cell (x, y) lands at (16 x - dx, 16 y - dy); only seen cells, dimmed when not visible.
     void draw(Graphics& graphics, int dx, int dy) const;
 
-    // Field of view (field_of_view.cpp) from cell (x, y): light where dx^2 + dy^2 < radius^2
+    // Field of view (field_of_view.h) from cell (x, y): light where dx^2 + dy^2 < radius^2
     // and no rock hides it.
     void calculate_visibility(int x, int y, int radius);
 
@@ -123,5 +133,5 @@ public:
 
     SpriteMap sprites;
     Mt19937 rng;
-    std::array<Cell, width * height> cells;
+    Cells cells;
 };

@@ -1,14 +1,7 @@
-// Room generation: the cave "blob" recipe of random fill, cellular-automaton smoothing and
-// flood fills, in two forms that give the same tiles from the same draws.
+// Room generation (the recipe and its contract are in cave_generation.h).
 //
-// The recipe (its numbers are in CaveRecipe): fill the grid with rock at random; smooth it a few
-// rounds with the open-area rule, then a few without; close the outer ring; keep the open region
-// met walking down the middle column, or start again if it is under half the grid; then turn
-// small rock islands into holes and one island that does not touch the ring into water.
-//
-// The step-by-step operations (Cave::fill_random, smooth, fill_borders, keep_only_biggest,
-// add_hole, add_spice) do this as it reads. Cave::generate takes a faster path, FastRoom, with
-// only the bookkeeping changed, so it is exact:
+// The step-by-step operations do the recipe as it reads. `generate` takes a faster path,
+// FastRoom, with only the bookkeeping changed, so it is exact:
 // - The grid is held as bit rows (rock_rows.h), whose smoothing and flood fill give exactly the
 //   cell-by-cell results; each cell takes the same draw in the same row-major order, and the
 //   "fraction < wall chance" test is replaced by a threshold on the raw output, found once in
@@ -84,7 +77,7 @@ Row random_rock_row(Mt19937& rng) {
 class FastRoom {
 public:
     // Writes its tiles straight into `cells`, which it alone uses until it is done.
-    FastRoom(Mt19937& rng, std::array<Cave::Cell, kCells>& cells)
+    FastRoom(Mt19937& rng, Cave::Cells& cells)
         : rng_(rng), rock_(RockBits::solid_rock()), cells_(cells) {}
 
     void attempt_layouts() {
@@ -185,7 +178,7 @@ public:
 private:
     static constexpr std::int16_t kRing = -1;  // also "not labelled yet"
 
-    // Same walk down the search column and the same size rule as Cave::keep_only_biggest.
+    // Same walk down the search column and the same size rule as keep_only_biggest below.
     // On success the rock rows hold everything but the main region.
     bool keep_only_biggest() {
         int row = kSearchRow;
@@ -214,7 +207,7 @@ private:
     Mt19937& rng_;
     RockRows rock_;
     RoomRows island_{};
-    std::array<Cave::Cell, kCells>& cells_;
+    Cave::Cells& cells_;
     std::array<std::int16_t, kCells> label_;
     std::array<std::int16_t, kCells> members_;
     std::array<int, kCells> region_start_;
@@ -223,7 +216,9 @@ private:
 
 }  // namespace
 
-void Cave::generate(std::uint32_t seed) {
+namespace CaveGeneration {
+
+void generate(Cells& cells, Mt19937& rng, std::uint32_t seed) {
     rng.seed(seed);
     FastRoom room(rng, cells);
     room.attempt_layouts();
@@ -234,42 +229,42 @@ void Cave::generate(std::uint32_t seed) {
     room.add_water();
 }
 
-void Cave::fill_random(float wall_chance) {
-    for (Cell& cell : cells) {
+void fill_random(Cells& cells, Mt19937& rng, float wall_chance) {
+    for (Cave::Cell& cell : cells) {
         cell.tile = draw_fraction(rng) < wall_chance ? Tile::Wall : Tile::Floor;
     }
 }
 
-void Cave::smooth(bool open_rule) {
+void smooth(Cells& cells, bool open_rule) {
     RockRows rock = RockBits::solid_rock();
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < Cave::height; ++y) {
         Row row = kPadBits;
-        for (int x = 0; x < width; ++x) {
-            if (!walkable_tile(cells[index_of(x, y)].tile)) row |= column_bit(x);
+        for (int x = 0; x < Cave::width; ++x) {
+            if (!Cave::walkable_tile(cells[Cave::index_of(x, y)].tile)) row |= column_bit(x);
         }
         rock[y + kPad] = row;
     }
     RockBits::smooth_rows(rock, open_rule);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < Cave::height; ++y) {
+        for (int x = 0; x < Cave::width; ++x) {
             const bool wall = (rock[y + kPad] & column_bit(x)) != 0;
-            cells[index_of(x, y)] = Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
+            cells[Cave::index_of(x, y)] = Cave::Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
         }
     }
 }
 
-void Cave::fill_borders() {
-    for (int x = 0; x < width; ++x) {
-        cells[index_of(x, 0)].tile = Tile::Wall;
-        cells[index_of(x, height - 1)].tile = Tile::Wall;
+void fill_borders(Cells& cells) {
+    for (int x = 0; x < Cave::width; ++x) {
+        cells[Cave::index_of(x, 0)].tile = Tile::Wall;
+        cells[Cave::index_of(x, Cave::height - 1)].tile = Tile::Wall;
     }
-    for (int y = 0; y < height; ++y) {
-        cells[index_of(0, y)].tile = Tile::Wall;
-        cells[index_of(width - 1, y)].tile = Tile::Wall;
+    for (int y = 0; y < Cave::height; ++y) {
+        cells[Cave::index_of(0, y)].tile = Tile::Wall;
+        cells[Cave::index_of(Cave::width - 1, y)].tile = Tile::Wall;
     }
 }
 
-int Cave::flood_fill(int x, int y, Tile from, Tile to) {
+int flood_fill(Cells& cells, int x, int y, Tile from, Tile to) {
     if (from == to) {
         return 0;
     }
@@ -278,10 +273,10 @@ int Cave::flood_fill(int x, int y, Tile from, Tile to) {
     while (!work.empty()) {
         const auto [px, py] = work.back();
         work.pop_back();
-        if (!inside(px, py) || cells[index_of(px, py)].tile != from) {
+        if (!Cave::inside(px, py) || cells[Cave::index_of(px, py)].tile != from) {
             continue;
         }
-        set_tile(px, py, to);
+        Cave::put_tile(cells[Cave::index_of(px, py)], to);
         ++count;
         work.push_back({px + 1, py});
         work.push_back({px - 1, py});
@@ -291,18 +286,18 @@ int Cave::flood_fill(int x, int y, Tile from, Tile to) {
     return count;
 }
 
-bool Cave::keep_only_biggest() {
+bool keep_only_biggest(Cells& cells) {
     int row = kSearchRow;
-    while (get_tile(kSearchColumn, row) == Tile::Wall) {
+    while (Cave::tile_at(cells, kSearchColumn, row) == Tile::Wall) {
         ++row;
-        if (row == height || get_tile(kSearchColumn, row) == Tile::OutOfBounds) {
+        if (row == Cave::height || Cave::tile_at(cells, kSearchColumn, row) == Tile::OutOfBounds) {
             return false;
         }
     }
-    if (!big_enough(flood_fill(kSearchColumn, row, Tile::Floor, Tile::Marker))) {
+    if (!big_enough(flood_fill(cells, kSearchColumn, row, Tile::Floor, Tile::Marker))) {
         return false;
     }
-    for (Cell& cell : cells) {
+    for (Cave::Cell& cell : cells) {
         if (cell.tile == Tile::Marker) {
             cell.tile = Tile::Floor;
         } else if (cell.tile == Tile::Floor) {
@@ -312,31 +307,33 @@ bool Cave::keep_only_biggest() {
     return true;
 }
 
-void Cave::add_hole() {
+void add_hole(Cells& cells, Mt19937& rng) {
     for (int attempt = 0; attempt < kHoleAttempts; ++attempt) {
         const int x = random_column(rng);
         const int y = random_row(rng);
-        if (get_tile(x, y) == Tile::Wall && flood_fill(x, y, Tile::Wall, Tile::Hole) > kLargestHole) {
-            flood_fill(x, y, Tile::Hole, Tile::Wall);
+        if (Cave::tile_at(cells, x, y) == Tile::Wall && flood_fill(cells, x, y, Tile::Wall, Tile::Hole) > kLargestHole) {
+            flood_fill(cells, x, y, Tile::Hole, Tile::Wall);
         }
     }
 }
 
-void Cave::add_spice(Tile tile) {
+void add_spice(Cells& cells, Mt19937& rng, Tile tile) {
     for (int attempt = 0; attempt < kPoolAttempts; ++attempt) {
         const int x = random_column(rng);
         const int y = random_row(rng);
-        if (get_tile(x, y) != Tile::Wall) {
+        if (Cave::tile_at(cells, x, y) != Tile::Wall) {
             continue;
         }
-        flood_fill(x, y, Tile::Wall, tile);
+        flood_fill(cells, x, y, Tile::Wall, tile);
         bool reaches_ring = false;
         for (int i = 0; i < kCells; ++i) {
-            reaches_ring = reaches_ring || (on_ring(i % width, i / width) && cells[i].tile == tile);
+            reaches_ring = reaches_ring || (on_ring(i % Cave::width, i / Cave::width) && cells[i].tile == tile);
         }
         if (!reaches_ring) {
             return;
         }
-        flood_fill(x, y, tile, Tile::Wall);
+        flood_fill(cells, x, y, tile, Tile::Wall);
     }
 }
+
+}  // namespace CaveGeneration

@@ -1,15 +1,7 @@
-// The field of view: shadow casting over eight octants, without recursion.
+// The field of view (the method, its terms and its contract are in field_of_view.h).
 //
-// Terms. The viewer stands in a cell; each octant is a 45-degree sector scanned row by row
-// away from the viewer. A position is (row, col): row is its distance along the octant's main
-// axis (1 outward), col its distance from the axis (0 to row, the diagonal). `transform` maps
-// it to a displacement (dx, dy). A position covers the slope interval
-// (col / (row + 1), (col + 1) / row); a shadow is such an interval of hidden directions.
-//
-// Idea. The octant keeps a sorted line of shadows. A position whose interval lies wholly inside
-// one shadow is dark; otherwise it is lit, and if it is rock (Wall, OutOfBounds, or outside the
-// grid) its interval joins the line. Light reaches the positions with dx^2 + dy^2 < radius^2.
-// Cells on the axes and diagonals belong to two octants; the later octant decides `visible`.
+// The octant keeps a sorted line of shadows. A position whose interval lies wholly inside one
+// shadow is dark; otherwise it is lit, and if it is rock its interval joins the line.
 //
 // A viewer outside the grid (never the player) is scanned position by position, as that reads.
 // A viewer inside it takes the fast scan below, which gives the same answer because:
@@ -200,7 +192,7 @@ private:
 
 // Clears `visible` a whole cell at a time: a byte in every eighth is too sparse for the compiler
 // to widen, an AND over whole cells is not.
-void hide_all(std::array<Cell, Cave::cell_count>& cells) {
+void hide_all(Cave::Cells& cells) {
     static_assert(sizeof(Cell) == sizeof(std::uint64_t));
     unsigned char keep_bytes[sizeof(Cell)];
     std::memset(keep_bytes, 0xFF, sizeof keep_bytes);
@@ -259,9 +251,18 @@ std::pair<int, int> transform(int row, int col, int octant) {
 
 namespace {
 
+// Cave::set_visible on `cells`: outside the grid nothing changes, and `seen` is never cleared.
+void set_visible(Cave::Cells& cells, int x, int y, bool visible) {
+    if (Cave::inside(x, y)) {
+        Cell& cell = cells[Cave::index_of(x, y)];
+        cell.visible = visible;
+        cell.seen = cell.seen || visible;
+    }
+}
+
 // Viewers outside the grid: every position of every octant in order, the projection divided
 // out each time.
-void scan_each_position(Cave& cave, int x, int y, int radius) {
+void scan_each_position(Cave::Cells& cells, int x, int y, int radius) {
     const long long light = static_cast<long long>(radius) * radius;
     for (int octant = 0; octant < 8; ++octant) {
         // Once the main axis has left the grid, so have all further rows: they change no cell.
@@ -276,10 +277,10 @@ void scan_each_position(Cave& cave, int x, int y, int radius) {
                 const int px = x + dx;
                 const int py = y + dy;
                 if (line.is_shadowed(projection)) {
-                    cave.set_visible(px, py, false);
+                    set_visible(cells, px, py, false);
                 } else {
-                    cave.set_visible(px, py, true);
-                    if (!Cave::inside(px, py) || opaque(cave.get_tile(px, py))) line.add(projection);
+                    set_visible(cells, px, py, true);
+                    if (!Cave::inside(px, py) || opaque(Cave::tile_at(cells, px, py))) line.add(projection);
                 }
             }
         }
@@ -350,19 +351,20 @@ void scan_each_position(Cave& cave, int x, int y, int radius) {
 
 }  // namespace
 
-void Cave::calculate_visibility(int x, int y, int radius) {
+void FieldOfView::calculate(Cave::Cells& cells, int x, int y, int radius) {
     hide_all(cells);
-    set_visible(x, y, true);
+    set_visible(cells, x, y, true);
     if (radius <= 1) {
         return;
     }
-    if (!inside(x, y)) {
-        scan_each_position(*this, x, y, radius);
+    if (!Cave::inside(x, y)) {
+        scan_each_position(cells, x, y, radius);
         return;
     }
     const std::int8_t* const reach = kReach.col[std::min(radius, kFullRadius)];
     for (const OctantAxes& axes : kOctantAxes) {
         const int rows = std::min(radius - 1, steps_inside(x, y, axes.dx_row, axes.dy_row));
-        scan_octant(cells.data() + index_of(x, y), axes, rows, steps_inside(x, y, axes.dx_col, axes.dy_col), reach);
+        scan_octant(cells.data() + Cave::index_of(x, y), axes, rows, steps_inside(x, y, axes.dx_col, axes.dy_col),
+                    reach);
     }
 }
