@@ -6,6 +6,12 @@
 
 // A room's rock as bit rows, for generation: one 64-bit word a row, so one automaton step or
 // one flood sweep is a few dozen word operations per row instead of work per cell.
+//
+// Reads and writes: only the rows passed in. Promises: the same cells as the cell-by-cell
+// operations they stand for (the automaton's counts of Cave::walls_near, a flood fill over
+// four neighbours), exactly; rock_rows.cpp says why. Cost: a smoothing step is a few dozen word
+// operations a row; a flood fill sweeps the rows down and up until none grows, each row filled
+// along itself in log2(32) shifts.
 namespace RockBits {
 
 // Bit x + 2 of a row is column x, with two columns of rock on either side, and two rows of rock
@@ -29,9 +35,9 @@ inline RockRows solid_rock() {
     return rock;
 }
 
-// One step of the automaton, Cave::smooth's rule on every room row at once: rock where the
-// 3 x 3 block holds more than 4 rock positions, or, with `open_rule`, where the 5 x 5 block
-// holds fewer than 3. Reads the old rows only; the padding stays rock.
+// One step of the automaton (CaveRecipe's rule) on every room row at once: rock where the 3 x 3
+// block holds at least kCrowdedAtLeast rock positions, or, with `open_rule`, where the 5 x 5
+// block holds fewer than kBareBelow. Reads the old rows only; the padding stays rock.
 void smooth_rows(RockRows& rock, bool open_rule);
 
 // Grows `region` (seeds inside `open`) to the whole 4-connected part of `open` it reaches.
