@@ -101,25 +101,28 @@ Row fill_row(Row seeds, Row open) {
 // neither rule's loops test it.
 template <bool open_rule>
 void smooth(RockRows& rock) {
-    std::array<TwoBitSum, kPaddedRows> across;
+    std::array<Row, kPaddedRows> low;
+    std::array<Row, kPaddedRows> high;
     std::array<Saturated3, kPaddedRows> wide;
     std::array<Saturated3, kPaddedRows - 1> pair;  // rows j and j + 1
     for (int j = 0; j < kPaddedRows; ++j) {
         const Row w = rock[j];
-        across[j] = add_three_bits(w << 1, w, w >> 1);
+        const TwoBitSum across = add_three_bits(w << 1, w, w >> 1);
+        low[j] = across.low;
+        high[j] = across.high;
         if constexpr (open_rule) {
-            wide[j] = Saturated3::of_five(across[j], w << 2, w >> 2);
+            wide[j] = Saturated3::of_five(across, w << 2, w >> 2);
             if (j > 0) pair[j - 1] = wide[j - 1] + wide[j];
         }
     }
     for (int y = 0; y < Cave::height; ++y) {
         const int j = y + kPad;
         // Rows j - 1 and j: a 3-bit number (twos.high, twos.low, ones.low).
-        const TwoBitSum ones = add_three_bits(across[j - 1].low, across[j].low, 0);
-        const TwoBitSum twos = add_three_bits(across[j - 1].high, across[j].high, ones.high);
+        const TwoBitSum ones = add_three_bits(low[j - 1], low[j], 0);
+        const TwoBitSum twos = add_three_bits(high[j - 1], high[j], ones.high);
         // Plus row j + 1: a 4-bit number (eights, fours, twos, ones).
-        const TwoBitSum ones2 = add_three_bits(ones.low, across[j + 1].low, 0);
-        const TwoBitSum twos2 = add_three_bits(twos.low, across[j + 1].high, ones2.high);
+        const TwoBitSum ones2 = add_three_bits(ones.low, low[j + 1], 0);
+        const TwoBitSum twos2 = add_three_bits(twos.low, high[j + 1], ones2.high);
         const TwoBitSum fours = add_three_bits(twos.high, twos2.high, 0);
         Row wall = at_least_five(fours.high, fours.low, twos2.low, ones2.low);
         if constexpr (open_rule) {
