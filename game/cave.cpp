@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -11,22 +10,13 @@
 #include "game/cave_generation.h"
 #include "game/content.h"
 #include "game/field_of_view.h"
+#include "game/room_edges.h"
 
 namespace {
 
 using Tile = Cave::Tile;
 
 constexpr unsigned kDimColor = 128;  // black at half alpha
-
-// Pixel coordinate to cell coordinate, or -1 when it falls outside [0, limit).
-// Compared as doubles first so that huge values and NaN never reach the int conversion.
-int cell_of(double pixels, int limit) {
-    const double cell = std::floor(pixels / Content::kTileSize);
-    if (!(cell >= 0.0 && cell < limit)) {
-        return -1;
-    }
-    return static_cast<int>(cell);
-}
 
 // A neighbour matches a tile when it is the same tile, or outside the room (OutOfBounds).
 bool matches(Tile there, Tile tile) { return there == Tile::OutOfBounds || there == tile; }
@@ -245,24 +235,23 @@ void Cave::draw(Graphics& graphics, int dx, int dy) const {
 
 void Cave::calculate_visibility(int x, int y, int radius) { FieldOfView::calculate(cells, x, y, radius); }
 
+// Cells outside the grid read OutOfBounds, which is not walkable.
 bool Cave::walkable(double x, double y) const {
-    const int column = cell_of(x, width);
-    const int row = cell_of(y, height);
-    return column >= 0 && row >= 0 && walkable_tile(get_tile(column, row));
+    return walkable_tile(get_tile(RoomEdges::cell_of(x), RoomEdges::cell_of(y)));
 }
 
 bool Cave::box_walkable(const Rect& box) const {
-    const int left = cell_of(box.left, width);
-    const int top = cell_of(box.top, height);
-    if (left < 0 || top < 0 || !walkable_tile(get_tile(left, top))) {
+    const int left = RoomEdges::cell_of(box.left);
+    const int top = RoomEdges::cell_of(box.top);
+    if (!walkable_tile(get_tile(left, top))) {
         return false;
     }
-    const int bottom = cell_of(box.bottom, height);
-    if (bottom < 0 || !walkable_tile(get_tile(left, bottom))) {
+    const int bottom = RoomEdges::cell_of(box.bottom);
+    if (!walkable_tile(get_tile(left, bottom))) {
         return false;
     }
-    const int right = cell_of(box.right, width);
-    if (right < 0 || !walkable_tile(get_tile(right, top))) {
+    const int right = RoomEdges::cell_of(box.right);
+    if (!walkable_tile(get_tile(right, top))) {
         return false;
     }
     return walkable_tile(get_tile(right, bottom));

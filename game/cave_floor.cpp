@@ -1,9 +1,10 @@
 #include "game/cave_floor.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "framework/graphics.h"
+#include "game/cave_generation.h"
+#include "game/content.h"
 #include "game/random_draw.h"
 #include "game/room_edges.h"
 
@@ -68,31 +69,14 @@ struct Neighbour {
     int y;
 };
 Neighbour neighbour(int x, int y, Direction d) {
-    switch (d) {
-        case Direction::North:
-            return {x, y - 1};
-        case Direction::East:
-            return {x + 1, y};
-        case Direction::South:
-            return {x, y + 1};
-        case Direction::West:
-            return {x - 1, y};
-    }
-    return {x, y};
+    const Step step = step_towards(d);
+    return {x + step.dx, y + step.dy};
 }
 
 // The arrival point in front of an opening: the middle of the span in pixels.
-int span_middle(const CaveFloor::Path& p) { return (p.first + p.last) * 8; }
-
-int cell_of(double pixels) { return static_cast<int>(std::floor(pixels / 16.0)); }
+int span_middle(const CaveFloor::Path& p) { return (p.first + p.last) * RoomEdges::kTileSize / 2; }
 
 }  // namespace
-
-Direction opposite(Direction d) {
-    static constexpr Direction kOpposite[] = {Direction::South, Direction::West, Direction::North,
-                                              Direction::East};
-    return kOpposite[static_cast<int>(d) & 3];
-}
 
 CaveFloor::CaveFloor(unsigned long seed, int depth_)
     : rng(static_cast<std::uint32_t>(seed)), depth(depth_) {}
@@ -141,8 +125,8 @@ void CaveFloor::make_path(int x, int y, Direction d, Path p) {
 CaveFloor::Path CaveFloor::pick_path(int x, int y, Direction d) {
     const Cave& room = cave(x, y);
     const bool across_rows = d == Direction::East || d == Direction::West;
-    const int lowest = 2;
-    const int highest = across_rows ? 25 : 29;
+    const int lowest = across_rows ? CaveRecipe::kFirstRow : CaveRecipe::kFirstColumn;
+    const int highest = across_rows ? CaveRecipe::kLastRow : CaveRecipe::kLastColumn;
     int min = 99;
     int max = -1;
     for (int depth_in = 3; depth_in < line_length(d) && min >= max; ++depth_in) {
@@ -271,8 +255,8 @@ void CaveFloor::path_to_entrance(int x, int y) {
     cave(x, rooms_down - 1).make_exit(Cave::height - 1, Tile::Entrance);
 }
 
-// The upward twin. At depth 4 the top row gets the amulet chest instead of an exit, and a walk
-// that passes a room already holding a chest stops there.
+// The upward twin. On the deepest floor the top row gets the amulet chest instead of an exit,
+// and a walk that passes a room already holding a chest stops there.
 void CaveFloor::path_to_exit(int x, int y, std::optional<Rect> keep_clear) {
     const int start_x = x;
     const int start_y = y;
@@ -284,7 +268,7 @@ void CaveFloor::path_to_exit(int x, int y, std::optional<Rect> keep_clear) {
         if (!get_path(x, y, Direction::North).is_opening() && step_sideways(x, y)) {
             continue;
         }
-        if (y == 0 && depth == 4) {
+        if (y == 0 && depth == Content::kDeepestFloor) {
             const bool players_room = x == start_x && y == start_y;
             place_chest(cave(x, 0), players_room ? keep_clear : std::nullopt);
             break;
@@ -306,15 +290,15 @@ void CaveFloor::place_chest(Cave& room, const std::optional<Rect>& keep_clear) {
     if (!keep_clear) {
         return;
     }
-    const int left = cell_of(keep_clear->left);
-    const int right = cell_of(keep_clear->right);
-    const int top = cell_of(keep_clear->top);
-    const int bottom = cell_of(keep_clear->bottom);
+    const int left = RoomEdges::cell_of(keep_clear->left);
+    const int right = RoomEdges::cell_of(keep_clear->right);
+    const int top = RoomEdges::cell_of(keep_clear->top);
+    const int bottom = RoomEdges::cell_of(keep_clear->bottom);
     const auto under_box = [&](int cx, int cy) { return cx >= left && cx <= right && cy >= top && cy <= bottom; };
     // Without Floor outside the box in add_treasure's range the redraws would never end.
     bool free_floor = false;
-    for (int cy = 2; cy <= 25 && !free_floor; ++cy) {
-        for (int cx = 2; cx <= 29 && !free_floor; ++cx) {
+    for (int cy = CaveRecipe::kFirstRow; cy <= CaveRecipe::kLastRow && !free_floor; ++cy) {
+        for (int cx = CaveRecipe::kFirstColumn; cx <= CaveRecipe::kLastColumn && !free_floor; ++cx) {
             free_floor = room.get_tile(cx, cy) == Tile::Floor && !under_box(cx, cy);
         }
     }
@@ -403,13 +387,11 @@ unsigned int CaveFloor::map_colour(Tile tile) {
 
 void CaveFloor::draw(Graphics& graphics) const {
     for (int i = 0; i < kRooms; ++i) {
-        const int room_x = 128 * (i % rooms_across);
-        const int room_y = 112 * (i / rooms_across);
         for (int ty = 0; ty < Cave::height; ++ty) {
             for (int tx = 0; tx < Cave::width; ++tx) {
-                const int px = room_x + 4 * tx;
-                const int py = room_y + 4 * ty;
-                graphics.draw_rect(Graphics::Point{px, py}, Graphics::Point{px + 4, py + 4},
+                const int px = map_x(i % rooms_across, tx);
+                const int py = map_y(i / rooms_across, ty);
+                graphics.draw_rect(Graphics::Point{px, py}, Graphics::Point{px + kMapTile, py + kMapTile},
                                    map_colour(caves[i].get_tile(tx, ty)), true);
             }
         }

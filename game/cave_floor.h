@@ -6,21 +6,14 @@
 
 #include "framework/rect.h"
 #include "game/cave.h"
+#include "game/direction.h"
+#include "game/room_edges.h"
 
 class Graphics;
 
-// The four sides of a room, in the order the sprite sheet's rows use them.
-enum class Direction : std::uint8_t {
-    North = 0,
-    East = 1,
-    South = 2,
-    West = 3,
-};
-
-Direction opposite(Direction d);
-
-// A floor of the cave: 4 x 4 rooms joined by openings cut through their shared edges,
-// an entrance in the bottom edge and an exit (or, at depth 4, the amulet chest) in the top row.
+// A floor of the cave: 4 x 4 rooms joined by openings cut through their shared edges, an
+// entrance in the bottom edge and an exit (or, on the deepest floor, the amulet chest) in the
+// top row.
 //
 // Every choice draws from `rng`, which runs on across generate() and every shuffle, so a
 // floor is fixed by its seed and by the rooms the player stood in at each earthquake.
@@ -31,6 +24,13 @@ class CaveFloor {
 public:
     static constexpr int rooms_across = 4;
     static constexpr int rooms_down = 4;
+
+    // The floor as a map: kMapTile pixels a tile, the rooms side by side as on the floor, 512 x
+    // 448 pixels in all. Tile (x, y) of room (room_x, room_y) has its top-left pixel at
+    // (map_x(room_x, x), map_y(room_y, y)).
+    static constexpr int kMapTile = 4;
+    static constexpr int map_x(int room_x, int x) { return kMapTile * (Cave::width * room_x + x); }
+    static constexpr int map_y(int room_y, int y) { return kMapTile * (Cave::height * room_y + y); }
 
     // An inclusive span of edge positions; first < last is an opening, first == last is one
     // open line that does not count as one, and {99, -1} is "nothing open".
@@ -65,7 +65,7 @@ public:
     Cave& cave(int x, int y);
     const Cave& cave(int x, int y) const;
 
-    // The whole floor as a map, 4 pixels a tile, 512 x 448 pixels.
+    // The whole floor as a map (kMapTile above).
     void draw(Graphics& graphics) const;
 
     // The joining machinery, public so that tests can drive it step by step.
@@ -89,8 +89,8 @@ public:
     std::int32_t depth;
     std::array<Cave, rooms_across * rooms_down> caves;
     std::unordered_set<std::int32_t> visited;  // rooms the walks of the current pass reached
-    Position entrance{0, 3, 256, 224};         // arrival from the floor above
-    Position exit{0, 0, 256, 224};             // arrival from the floor below
+    Position entrance{0, rooms_down - 1, RoomEdges::kCentreX, RoomEdges::kCentreY};  // arrival from the floor above
+    Position exit{0, 0, RoomEdges::kCentreX, RoomEdges::kCentreY};                   // arrival from the floor below
 
 private:
     int draw_range(int lo, int hi);

@@ -1,6 +1,5 @@
 #include "game/cave_screen.h"
 
-#include <cmath>
 #include <string>
 
 #include "framework/audio.h"
@@ -24,9 +23,10 @@ void draw_seen_map(Graphics& graphics, const CaveFloor& floor) {
                 for (int x = 0; x < Cave::width; ++x) {
                     const Cave::Cell cell = room.get_cell(x, y);
                     if (!cell.seen) continue;
-                    const int px = 128 * room_x + 4 * x;
-                    const int py = 112 * room_y + 4 * y;
-                    graphics.draw_rect({px, py}, {px + 4, py + 4}, CaveFloor::map_colour(cell.tile), true);
+                    const int px = CaveFloor::map_x(room_x, x);
+                    const int py = CaveFloor::map_y(room_y, y);
+                    graphics.draw_rect({px, py}, {px + CaveFloor::kMapTile, py + CaveFloor::kMapTile},
+                                       CaveFloor::map_colour(cell.tile), true);
                 }
             }
         }
@@ -37,7 +37,7 @@ void draw_seen_map(Graphics& graphics, const CaveFloor& floor) {
 
 CaveScreen::CaveScreen() : CaveScreen(Util::random_seed()) {}
 
-CaveScreen::CaveScreen(std::uint32_t seed) : cave_system(seed), player(256, 224) {
+CaveScreen::CaveScreen(std::uint32_t seed) : cave_system(seed), player(RoomEdges::kCentreX, RoomEdges::kCentreY) {
     move_to(floor().entrance);
 }
 
@@ -58,7 +58,7 @@ void CaveScreen::move_to(const CaveFloor::Position& p) {
 }
 
 void CaveScreen::switch_music(Audio& audio) const {
-    audio.play_music(Content::kCaveMusicPrefix + std::to_string(cave_system.current) + Content::kCaveMusicSuffix, true);
+    audio.play_music(Content::cave_music(static_cast<int>(cave_system.current)), true);
     // Every floor's track follows one timeline, so the new one picks up where the old one was.
     audio.set_music_position(music_position);
 }
@@ -156,8 +156,7 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
     }
 
     // 7. Field of view around the player's tile.
-    room().calculate_visibility(static_cast<int>(std::floor(player.x / RoomEdges::kTileSize)),
-                                static_cast<int>(std::floor(player.y / RoomEdges::kTileSize)), view_radius());
+    room().calculate_visibility(RoomEdges::cell_of(player.x), RoomEdges::cell_of(player.y), view_radius());
 
     // 8. The shake in the hands: renewed every frame, so it follows the amplitude up to the
     // quake, stops with it, and lapses by itself should frames stop coming.
@@ -235,9 +234,9 @@ void CaveScreen::draw(Graphics& graphics) const {
 
     if (show_map) {
         draw_seen_map(graphics, floor());
-        const int mx = static_cast<int>((player.x / RoomEdges::kTileSize + Cave::width * cave_x) * 4);
-        const int my = static_cast<int>((player.y / RoomEdges::kTileSize + Cave::height * cave_y) * 4);
-        graphics.draw_rect({mx, my}, {mx + 4, my + 4}, kMapMarkerColour, true);
+        const int mx = static_cast<int>((player.x / RoomEdges::kTileSize + Cave::width * cave_x) * CaveFloor::kMapTile);
+        const int my = static_cast<int>((player.y / RoomEdges::kTileSize + Cave::height * cave_y) * CaveFloor::kMapTile);
+        graphics.draw_rect({mx, my}, {mx + CaveFloor::kMapTile, my + CaveFloor::kMapTile}, kMapMarkerColour, true);
     } else {
         room().draw(graphics, dx, dy);
         player.draw(graphics, dx, dy);

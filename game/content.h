@@ -1,7 +1,8 @@
 #pragma once
 // What the content tool writes and the game reads: the file names under content/, the sheets'
-// layouts, the tile sheet's sprite numbers and the cave music's loop. Constants only, so that
-// tools/ can include it without linking the game.
+// layouts, the tile sheet's sprite numbers, the floors' tracks and the cave music's loop.
+// Constants and inline functions only, so that tools/ can include it without linking the game.
+#include <string>
 
 namespace Content {
 
@@ -59,10 +60,10 @@ constexpr int kOpenChestSprite = 73;
 // Music, made at the mixer's rate so that nothing is resampled at play time.
 constexpr int kMusicRate = 22050;
 inline constexpr char kTitleMusic[] = "title.ogg";
-// One track a floor: kCaveMusicPrefix, the depth 0-4 in decimal, kCaveMusicSuffix.
-inline constexpr char kCaveMusicPrefix[] = "funky-cave-";
-inline constexpr char kCaveMusicSuffix[] = ".ogg";
+// The floors are depths 0 to kDeepestFloor; the amulet lies on the deepest.
 constexpr int kDeepestFloor = 4;
+// One track a floor, named after its depth in decimal.
+inline std::string cave_music(int depth) { return "funky-cave-" + std::to_string(depth) + ".ogg"; }
 // The cave tracks share one timeline that loops from kCaveLoopEnd back by kCaveLoopLength. The
 // play screen's clock subtracts exactly that length, so the start follows from it (9.9675833 s);
 // the tracks' loop markers are these times rounded to whole frames.

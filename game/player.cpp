@@ -1,7 +1,6 @@
 #include "game/player.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/content.h"
 #include "game/room_edges.h"
@@ -31,22 +30,9 @@ void Player::update(const Cave& room, unsigned elapsed_ms) {
         return;
     }
     // The facing as a unit step; times a distance it gives that distance exactly, signs included.
-    double ux = 0.0;
-    double uy = 0.0;
-    switch (facing) {
-        case Direction::North:
-            uy = -1.0;
-            break;
-        case Direction::East:
-            ux = 1.0;
-            break;
-        case Direction::South:
-            uy = 1.0;
-            break;
-        case Direction::West:
-            ux = -1.0;
-            break;
-    }
+    const Step step = step_towards(facing);
+    const double ux = step.dx;
+    const double uy = step.dy;
     unsigned left = elapsed_ms;
     do {
         const unsigned piece = std::min(left, kLongestStepMs);
@@ -117,19 +103,8 @@ int Player::sprite_number() const {
 }
 
 Cave::Cell Player::interact(const Cave& room) const {
-    const int cx = static_cast<int>(std::floor(x * 0.0625));
-    const int cy = static_cast<int>(std::floor(y * 0.0625));
-    switch (facing) {
-        case Direction::North:
-            return room.get_cell(cx, cy - 1);
-        case Direction::East:
-            return room.get_cell(cx + 1, cy);
-        case Direction::South:
-            return room.get_cell(cx, cy + 1);
-        case Direction::West:
-            return room.get_cell(cx - 1, cy);
-    }
-    return room.get_cell(cx, cy);
+    const Step step = step_towards(facing);
+    return room.get_cell(cell_of(x) + step.dx, cell_of(y) + step.dy);
 }
 
 void Player::draw(Graphics& graphics, int ox, int oy) const {

@@ -4,7 +4,7 @@
 #include "framework/rect.h"
 #include "framework/spritemap.h"
 #include "game/cave.h"
-#include "game/cave_floor.h"
+#include "game/direction.h"
 
 class Graphics;
 

@@ -1,6 +1,9 @@
 #pragma once
 // A room's pixel edges and the player's collision box at them, all from the room's size in tiles
 // and the box's extent around the feet point, so that the screen, the floor and the player agree.
+#include <algorithm>
+#include <cmath>
+
 #include "game/cave.h"
 #include "game/content.h"
 
@@ -9,6 +12,21 @@ namespace RoomEdges {
 constexpr int kTileSize = Content::kTileSize;
 constexpr int kWidth = Cave::width * kTileSize;    // 512
 constexpr int kHeight = Cave::height * kTileSize;  // 448
+// The room's middle pixel, where the player starts a game and where a floor made without a way
+// in or out puts its arrivals.
+constexpr int kCentreX = kWidth / 2;   // 256
+constexpr int kCentreY = kHeight / 2;  // 224
+
+// The cell pixel coordinate `pixels` lies in, along either axis: floor(pixels / kTileSize).
+// Far beyond any room it stops at 2^20 cells either way (NaN at the negative end), so that no
+// value reaches the int conversion out of its range; such a cell and its neighbours are all
+// outside the room, as the exact one would be.
+inline int cell_of(double pixels) {
+    constexpr double kFar = 1 << 20;
+    const double cell = std::floor(pixels / kTileSize);
+    if (!(cell > -kFar)) return -static_cast<int>(kFar);
+    return static_cast<int>(std::min(cell, kFar));
+}
 
 // The collision box around the feet point: the 16-pixel-wide sprite less 2 on each side, from
 // 4 above the feet to 6 below them (half the sprite's width less the same 2).

@@ -45,8 +45,7 @@ int main(int argc, char* argv[]) {
     jobs.emplace_back([&] { return write_track(path(Content::kTitleMusic), music::title_track()); });
     for (int depth = 0; depth <= Content::kDeepestFloor; ++depth) {
         jobs.emplace_back([&, depth] {
-            const std::string name = Content::kCaveMusicPrefix + std::to_string(depth) + Content::kCaveMusicSuffix;
-            return write_track(path(name.c_str()), music::cave_track(depth));
+            return write_track(path(Content::cave_music(depth).c_str()), music::cave_track(depth));
         });
     }
     std::vector<char> results(jobs.size(), 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/content.h"
 #include "tools/synth.h"
 
 namespace music {
@@ -149,7 +150,7 @@ private:
             const int shift = depth >= 3 ? -12 : 0;
             for (std::size_t i = 0; i < chord.voicing.size(); ++i) {
                 // Deep down the chord loses its colour notes.
-                if (depth == 4 && (i == 1 || i == 3)) continue;
+                if (depth == Content::kDeepestFloor && (i == 1 || i == 3)) continue;
                 const float pan = -0.5f + float(i) / 3.0f;
                 synth::pad(m, at(bar, 0, 1, int(i)), length, chord.voicing[i] + shift, level, brightness,
                            {pan, 0.55f, 0.0f});
@@ -363,7 +364,7 @@ private:
             const std::size_t pick = std::size_t(jitter(loop_bar, 0, 60) * 4.0f) % 4;
             synth::bell(m, at(bar, 0, 60), chord.voicing[pick] + 24, 0.07f, {0.5f, 0.8f, 0.4f});
         }
-        const int drops = depth == 4 ? 3 : 1;
+        const int drops = depth == Content::kDeepestFloor ? 3 : 1;
         for (int d = 0; d < drops; ++d) {
             const int step = int(jitter(loop_bar, d, 61) * 16.0f) % 16;
             const std::size_t note = std::size_t(jitter(loop_bar, d, 62) * 6.0f) % kHigh.size();

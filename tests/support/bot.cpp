@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 
+#include "game/content.h"
 #include "game/room_edges.h"
 #include "tests/support/headless.h"
 
 namespace {
+
+using RoomEdges::cell_of;
 
 constexpr int kFloorWidth = CaveFloor::rooms_across * Cave::width;   // 128 tiles
 constexpr int kFloorHeight = CaveFloor::rooms_down * Cave::height;   // 112 tiles
@@ -42,8 +44,6 @@ bool walkable(Cave::Tile tile) {
     return tile == Cave::Tile::Floor || tile == Cave::Tile::Entrance || tile == Cave::Tile::Exit;
 }
 
-int tile_of(double pixel) { return static_cast<int>(std::floor(pixel / 16.0)); }
-
 }  // namespace
 
 Bot::Bot(CaveScreen& screen_, Audio& audio_) : screen(screen_), audio(audio_) {
@@ -60,7 +60,7 @@ bool Bot::box_inside(const Tile& tile) const {
     const Rect box = screen.player.collision_box();
     const int x = tile.x - Cave::width * screen.cave_x;
     const int y = tile.y - Cave::height * screen.cave_y;
-    return tile_of(box.left) == x && tile_of(box.right) == x && tile_of(box.top) == y && tile_of(box.bottom) == y;
+    return cell_of(box.left) == x && cell_of(box.right) == x && cell_of(box.top) == y && cell_of(box.bottom) == y;
 }
 
 // Breadth-first over the floor's walkable tiles from the player's feet. The goal: the exit on the
@@ -77,8 +77,8 @@ void Bot::plan() {
 
     const CaveFloor& floor = screen.floor();
     const bool amulet = screen.player.has_amulet;
-    const Tile start{Cave::width * screen.cave_x + tile_of(screen.player.x),
-                     Cave::height * screen.cave_y + tile_of(screen.player.y)};
+    const Tile start{Cave::width * screen.cave_x + cell_of(screen.player.x),
+                     Cave::height * screen.cave_y + cell_of(screen.player.y)};
     const int start_room = start.x / Cave::width + 4 * (start.y / Cave::height);
 
     auto chest_side = [&](const Tile& t) -> Input::Button {
@@ -99,7 +99,7 @@ void Bot::plan() {
     auto goal = [&](const Tile& t) -> Input::Button {
         const Cave::Tile here = tile_at(floor, t.x, t.y);
         if (amulet) return (t.y == kFloorHeight - 1 && here == Cave::Tile::Entrance) ? Input::Down : Input::None;
-        if (floor.depth < 4) return (t.y == 0 && here == Cave::Tile::Exit) ? Input::Up : Input::None;
+        if (floor.depth < Content::kDeepestFloor) return (t.y == 0 && here == Cave::Tile::Exit) ? Input::Up : Input::None;
         return chest_side(t);
     };
 
@@ -133,7 +133,7 @@ void Bot::plan() {
     if (found >= 0) {
         const Tile last{found % kFloorWidth, found / kFloorWidth};
         finish = goal(last);
-        open_chest = !amulet && floor.depth >= 4;
+        open_chest = !amulet && floor.depth >= Content::kDeepestFloor;
     } else {
         ++stats.failed_plans;
         end = fallback;
@@ -155,9 +155,9 @@ Input::Button Bot::choose() {
     const Rect box = screen.player.collision_box();
     const int x = target.x - Cave::width * screen.cave_x;
     const int y = target.y - Cave::height * screen.cave_y;
-    if (tile_of(box.left) < x) return Input::Right;
-    if (tile_of(box.right) > x) return Input::Left;
-    if (tile_of(box.top) < y) return Input::Down;
+    if (cell_of(box.left) < x) return Input::Right;
+    if (cell_of(box.right) > x) return Input::Left;
+    if (cell_of(box.top) < y) return Input::Down;
     return Input::Up;
 }
 
