@@ -50,15 +50,15 @@ Game::~Game() {
 // missing sound driver would then take the controllers down with it.
 void Game::init() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Util::report_fatal(std::string("Unable to start video: ") + SDL_GetError());
+        Util::report_fatal(graphics_config.title, std::string("Unable to start video: ") + SDL_GetError());
         return;
     }
     // Without a display SDL falls back to drivers that draw nowhere, and the game would run on
     // unseen, unable to be closed. Tests and tools that name a driver get it.
     if (no_display(SDL_getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver())) {
-        Util::report_fatal(
-            "No display found: start Grotmere in a desktop session, or set DISPLAY (X11) or "
-            "WAYLAND_DISPLAY to a running display");
+        Util::report_fatal(graphics_config.title,
+                           "No display found: start " + graphics_config.title +
+                               " in a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY to a running display");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }

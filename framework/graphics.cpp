@@ -58,7 +58,7 @@ Graphics::Graphics(const Config& cfg) : config(cfg) {
     window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   config.width, config.height, window_flags));
     if (!window) {
-        Util::report_fatal(std::string("Unable to create window: ") + SDL_GetError());
+        Util::report_fatal(config.title, std::string("Unable to create window: ") + SDL_GetError());
         return;
     }
 
@@ -67,7 +67,7 @@ Graphics::Graphics(const Config& cfg) : config(cfg) {
     if (config.vsync) renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer.reset(SDL_CreateRenderer(window.get(), -1, renderer_flags));
     if (!renderer) {
-        Util::report_fatal(std::string("Unable to create renderer: ") + SDL_GetError());
+        Util::report_fatal(config.title, std::string("Unable to create renderer: ") + SDL_GetError());
         return;
     }
 

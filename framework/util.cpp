@@ -132,11 +132,13 @@ std::size_t sysrandom(void* buffer, std::size_t length) {
 
 #endif
 
-void report_fatal(const std::string& line) {
+void report_fatal(const std::string& title, const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 #if defined(_WIN32)
     // A Windows build has no console to print to: the player sees this box or nothing.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grotmere", line.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), line.c_str(), nullptr);
+#else
+    (void)title;
 #endif
 }
 

@@ -22,8 +22,8 @@ std::size_t sysrandom(void* buffer, std::size_t length);
 
 // Says why the game cannot start or go on: `line` (without its newline) on standard error.
 // Every fatal start-up message goes through here, so a platform without a console has one
-// place to show it too.
-void report_fatal(const std::string& line);
+// place to show it too, in a message box headed `title` (the game's window title).
+void report_fatal(const std::string& title, const std::string& line);
 
 // Makes `folder` (the executable's own, from SDL_GetBasePath, UTF-8) the working folder when
 // `content/` is not in the working folder but is in `folder`, as when the game is started from

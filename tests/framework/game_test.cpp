@@ -182,12 +182,17 @@ TEST(GameWithoutDisplay, SaysSoAndStopsUnlessTheDriverWasAskedFor) {
     const struct {
         const char* requested;  // SDL_VIDEODRIVER
         const char* chosen;     // what SDL ends up with
-        bool starts;
+        const char* title;      // the window's, which names the game
+        const char* said;       // on standard error, when it does not start
     } cases[] = {
-        {nullptr, "offscreen", false},
-        {nullptr, "dummy", false},
-        {"dummy", "dummy", true},
-        {"offscreen", "offscreen", true},
+        {nullptr, "offscreen", "Grotmere",
+         "No display found: start Grotmere in a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY to a "
+         "running display\n"},
+        {nullptr, "dummy", "Another Game",
+         "No display found: start Another Game in a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY to a "
+         "running display\n"},
+        {"dummy", "dummy", "Grotmere", nullptr},
+        {"offscreen", "offscreen", "Grotmere", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.requested ? c.requested : "(unset)") << " -> " << c.chosen);
@@ -199,21 +204,21 @@ TEST(GameWithoutDisplay, SaysSoAndStopsUnlessTheDriverWasAskedFor) {
             // The hint picks the driver as SDL's own fallback would, without naming it in the
             // environment.
             SDL_SetHint(SDL_HINT_VIDEODRIVER, c.chosen);
-            Game game(test_config());
+            Game::Config config = test_config();
+            config.graphics.title = c.title;
+            Game game(config);
             started = game.start(new Scripted(log, "first", ""));
-            EXPECT_EQ(game.graphics != nullptr, c.starts);
+            EXPECT_EQ(game.graphics != nullptr, c.said == nullptr);
             if (started) {
                 EXPECT_STREQ(SDL_GetCurrentVideoDriver(), c.chosen);
             }
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(started, c.starts);
-        if (c.starts) {
+        EXPECT_EQ(started, c.said == nullptr);
+        if (c.said == nullptr) {
             EXPECT_EQ(err.find("No display found"), std::string::npos) << err;
         } else {
-            EXPECT_EQ(err,
-                      "No display found: start Grotmere in a desktop session, or set DISPLAY (X11) or "
-                      "WAYLAND_DISPLAY to a running display\n");
+            EXPECT_EQ(err, c.said);
             ASSERT_EQ(log.size(), 1u) << "the screen is neither run nor leaked";
             EXPECT_EQ(log[0].rfind("first.destroyed", 0), 0u) << log[0];
         }
