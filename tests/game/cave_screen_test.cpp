@@ -17,6 +17,7 @@
 #include "game/win_screen.h"
 #include "tests/support/headless.h"
 #include "tests/support/pictures.h"
+#include "tests/support/screen_frames.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
@@ -38,16 +39,8 @@ int farthest_lit(const Cave& room, int cx, int cy) {
     return farthest;
 }
 
-class CaveScreenTest : public ::testing::Test {
+class CaveScreenTest : public ScreenFrames<CaveScreen, kSeed> {
 protected:
-    bool step(unsigned int ms = 16) {
-        input.process();
-        return screen.update(input, *audio, ms);
-    }
-    bool step_tapping(SDL_Scancode key, unsigned int ms = 16) {
-        tap(input, key);
-        return screen.update(input, *audio, ms);
-    }
     void hold(SDL_Scancode key) { push_key(key, true); }
     void let_go(SDL_Scancode key) { push_key(key, false); }
 
@@ -72,11 +65,6 @@ protected:
         }
         return std::nullopt;
     }
-
-    SdlSession sdl;
-    std::unique_ptr<Audio> audio = make_audio();
-    Input input;
-    CaveScreen screen{kSeed};
 };
 
 TEST_F(CaveScreenTest, StartsAtTheEntranceOfTheFirstFloor) {

@@ -72,13 +72,7 @@ TEST(CaveSystem, KeepsTheFloorsChanges) {
     const CaveFloor left_behind = cave.floors[cave.current];
     cave.up();
     cave.down();
-    const CaveFloor& back = cave.floors[cave.current];
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(back.caves[i].cells, left_behind.caves[i].cells) << "room " << i;
-    }
-    EXPECT_EQ(back.rng, left_behind.rng);
-    EXPECT_EQ(back.entrance, left_behind.entrance);
-    EXPECT_EQ(back.exit, left_behind.exit);
+    EXPECT_TRUE(same_floor(cave.floors[cave.current], left_behind));
 }
 
 // Floor k is the (k + 1)-th output's floor whatever the order of the moves before it.

@@ -10,32 +10,19 @@
 #include "game/cave_screen.h"
 #include "game/title_screen.h"
 #include "tests/support/headless.h"
+#include "tests/support/screen_frames.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
 
-class TitleScreenTest : public ::testing::Test {
+class TitleScreenTest : public ScreenFrames<TitleScreen> {
 protected:
-    // One frame with whatever keys were tapped or pushed since the last one.
-    bool step(unsigned int ms = 16) {
-        input.process();
-        return screen.update(input, *audio, ms);
-    }
-    bool step_tapping(SDL_Scancode key, unsigned int ms = 16) {
-        tap(input, key);
-        return screen.update(input, *audio, ms);
-    }
     // Runs the title phase out without input: 938 frames of 16 ms take 15000 ms below zero.
     void reach_story() {
         while (screen.title_timer > 0) ASSERT_TRUE(step());
     }
     std::string page_text(int page) const { return std::string(TitleScreen::kStoryPages[static_cast<std::size_t>(page)]); }
-
-    SdlSession sdl;
-    std::unique_ptr<Audio> audio = make_audio();
-    Input input;
-    TitleScreen screen;
 };
 
 TEST_F(TitleScreenTest, AnyButtonInTheTitlePhaseStartsAGame) {

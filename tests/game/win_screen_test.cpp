@@ -7,6 +7,7 @@
 #include "game/title_screen.h"
 #include "game/win_screen.h"
 #include "tests/support/headless.h"
+#include "tests/support/screen_frames.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ TEST(WinScreenText, EndingLinesHaveTheirLengthsAndNameTheAmulet) {
     EXPECT_EQ(WinScreen::kEndingLines[1].substr(0, 16), "Kestrillo Amulet");
 }
 
-class WinScreenInput : public ::testing::Test {
-protected:
-    SdlSession sdl;
-    std::unique_ptr<Audio> audio = make_audio();
-    Input input;
-    WinScreen screen{75.0};
-};
+using WinScreenInput = ScreenFrames<WinScreen, 75.0>;
 
 TEST_F(WinScreenInput, AnyNewPressEndsItButAHeldButtonDoesNot) {
     // Held down from the play screen: pressed in an earlier step, still down now.

@@ -1,10 +1,10 @@
 #include "tests/support/floor_checks.h"
 
 #include <algorithm>
-#include <deque>
 #include <sstream>
 
 #include "tests/support/pictures.h"
+#include "tests/support/regions.h"
 
 namespace {
 
@@ -103,73 +103,38 @@ std::vector<FloorCell> cells_facing_chest(const CaveFloor& floor) {
 
 FloorCell main_region_cell(const CaveFloor& floor, int room_x, int room_y) {
     const Cave& room = floor.cave(room_x, room_y);
-    std::vector<int> region(kRoomCells, -1);
     FloorCell best{room_x, room_y, -1, -1};
-    int best_size = 0;
-    for (int start = 0; start < kRoomCells; ++start) {
-        if (region[start] >= 0 || !walkable_tile(room.get_tile(start % Cave::width, start / Cave::width))) {
-            continue;
-        }
-        int size = 0;
-        std::vector<int> work{start};
-        region[start] = start;
-        while (!work.empty()) {
-            const int i = work.back();
-            work.pop_back();
-            ++size;
-            const int x = i % Cave::width;
-            const int y = i / Cave::width;
-            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                const int nx = x + dx;
-                const int ny = y + dy;
-                const int n = nx + Cave::width * ny;
-                if (walkable_tile(room.get_tile(nx, ny)) && region[n] < 0) {
-                    region[n] = start;
-                    work.push_back(n);
-                }
-            }
-        }
-        if (size > best_size) {
-            best_size = size;
-            best = {room_x, room_y, start % Cave::width, start / Cave::width};
+    std::size_t best_size = 0;
+    const auto open = [&](int x, int y) { return walkable_tile(room.get_tile(x, y)); };
+    for (const std::vector<int>& region : regions(Cave::width, Cave::height, open)) {
+        if (region.size() > best_size) {
+            best_size = region.size();
+            best = {room_x, room_y, region.front() % Cave::width, region.front() / Cave::width};
         }
     }
     return best;
 }
 
+// The floor as one grid of 128 x 112 cells, rooms side by side, so that a step over a shared
+// edge is a step to the neighbouring cell.
 std::vector<bool> reachable_from(const CaveFloor& floor, const std::vector<FloorCell>& starts) {
-    std::vector<bool> reached(16 * kRoomCells, false);
-    std::deque<FloorCell> work;
-    const auto visit = [&](FloorCell c) {
-        // Stepping past a room's edge lands on the facing edge of the neighbour.
-        if (c.x < 0) {
-            c = {c.room_x - 1, c.room_y, Cave::width - 1, c.y};
-        } else if (c.x >= Cave::width) {
-            c = {c.room_x + 1, c.room_y, 0, c.y};
-        } else if (c.y < 0) {
-            c = {c.room_x, c.room_y - 1, c.x, Cave::height - 1};
-        } else if (c.y >= Cave::height) {
-            c = {c.room_x, c.room_y + 1, c.x, 0};
-        }
-        if (c.room_x < 0 || c.room_x > 3 || c.room_y < 0 || c.room_y > 3) {
-            return;
-        }
-        if (!walkable_tile(floor.cave(c.room_x, c.room_y).get_tile(c.x, c.y)) || reached[cell_index(c)]) {
-            return;
-        }
-        reached[cell_index(c)] = true;
-        work.push_back(c);
-    };
+    constexpr int kWide = CaveFloor::rooms_across * Cave::width;
+    constexpr int kHigh = CaveFloor::rooms_down * Cave::height;
+    std::vector<int> seeds;
     for (const FloorCell& c : starts) {
-        visit(c);
+        seeds.push_back(Cave::width * c.room_x + c.x + kWide * (Cave::height * c.room_y + c.y));
     }
-    while (!work.empty()) {
-        const FloorCell c = work.front();
-        work.pop_front();
-        visit({c.room_x, c.room_y, c.x + 1, c.y});
-        visit({c.room_x, c.room_y, c.x - 1, c.y});
-        visit({c.room_x, c.room_y, c.x, c.y + 1});
-        visit({c.room_x, c.room_y, c.x, c.y - 1});
+    const auto open = [&](int x, int y) {
+        return walkable_tile(floor.cave(x / Cave::width, y / Cave::height).get_tile(x % Cave::width, y % Cave::height));
+    };
+    const std::vector<bool> on_floor = reach(kWide, kHigh, open, seeds);
+    std::vector<bool> reached(16 * kRoomCells, false);
+    for (int i = 0; i < kWide * kHigh; ++i) {
+        const int x = i % kWide;
+        const int y = i / kWide;
+        if (on_floor[static_cast<std::size_t>(i)]) {
+            reached[static_cast<std::size_t>(cell_index({x / Cave::width, y / Cave::height, x % Cave::width, y % Cave::height}))] = true;
+        }
     }
     return reached;
 }
@@ -255,6 +220,16 @@ std::vector<std::string> badly_shaped_openings(const CaveFloor& floor) {
         }
     }
     return problems;
+}
+
+testing::AssertionResult same_floor(const CaveFloor& a, const CaveFloor& b) {
+    for (int i = 0; i < 16; ++i) {
+        if (a.caves[i].cells != b.caves[i].cells) return testing::AssertionFailure() << "room " << i << " differs";
+    }
+    if (!(a.rng == b.rng)) return testing::AssertionFailure() << "the generators differ";
+    if (a.entrance != b.entrance) return testing::AssertionFailure() << "the entrances differ";
+    if (a.exit != b.exit) return testing::AssertionFailure() << "the exits differ";
+    return testing::AssertionSuccess();
 }
 
 bool same_tiles(const CaveFloor& a, const CaveFloor& b) {

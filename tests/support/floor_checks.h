@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -54,3 +56,6 @@ std::vector<std::string> badly_shaped_openings(const CaveFloor& floor);
 
 // True when the tiles of all 16 rooms are equal.
 bool same_tiles(const CaveFloor& a, const CaveFloor& b);
+// Whole floors alike: every room's cells (tiles, sight, sprites), the generator's state and both
+// arrival points; a failure names the first difference.
+testing::AssertionResult same_floor(const CaveFloor& a, const CaveFloor& b);

@@ -8,7 +8,8 @@ void smooth_cell_by_cell(Cave& cave, bool open_rule) {
     std::array<Cave::Cell, Cave::cell_count> next{};
     for (int y = 0; y < Cave::height; ++y) {
         for (int x = 0; x < Cave::width; ++x) {
-            const bool wall = cave.walls_near(x, y, 1) > 4 || (open_rule && cave.walls_near(x, y, 2) < 3);
+            const bool wall = cave.walls_near(x, y, 1) >= CaveRecipe::kCrowdedAtLeast ||
+                              (open_rule && cave.walls_near(x, y, 2) < CaveRecipe::kBareBelow);
             next[Cave::index_of(x, y)] = Cave::Cell{wall ? Cave::Tile::Wall : Cave::Tile::Floor, false, false, 0};
         }
     }
