@@ -117,27 +117,30 @@ TEST(CaveFloorShuffle, KeepsThePlayersRoomAndItsWays) {
     }
 }
 
-TEST(CaveFloorShuffle, EntranceStaysWithThePlayer) {
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE(seed);
-        CaveFloor floor = generated(seed, static_cast<int>(seed % 5));
-        const int x = floor.entrance.cave_x;
-        const std::vector<FloorCell> before = cells_with(floor, Tile::Entrance);
-        floor.shuffle_rooms(x, 3);
-        EXPECT_EQ(cells_with(floor, Tile::Entrance), before);
-        EXPECT_EQ(floor.entrance, (CaveFloor::Position{x, 3, (before.front().x + before.back().x) * 8, 431}));
-    }
-}
-
-TEST(CaveFloorShuffle, ExitStaysWithThePlayer) {
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE(seed);
-        CaveFloor floor = generated(seed, static_cast<int>(seed % 4));
-        const int x = floor.exit.cave_x;
-        const std::vector<FloorCell> before = cells_with(floor, Tile::Exit);
-        floor.shuffle_rooms(x, 0);
-        EXPECT_EQ(cells_with(floor, Tile::Exit), before);
-        EXPECT_EQ(floor.exit, (CaveFloor::Position{x, 0, (before.front().x + before.back().x) * 8, 7}));
+// A player standing in the room of the entrance (or of the exit) keeps it where it was.
+TEST(CaveFloorShuffle, EntranceAndExitStayWithThePlayer) {
+    struct Case {
+        const char* what;
+        Tile tile;
+        CaveFloor::Position CaveFloor::*arrival;
+        int room_row, feet_y;
+        int depths;  // seeds spread over depths 0 to depths - 1: the deepest floor has no exit
+    };
+    const Case cases[] = {
+        {"entrance", Tile::Entrance, &CaveFloor::entrance, 3, 431, 5},
+        {"exit", Tile::Exit, &CaveFloor::exit, 0, 7, 4},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed);
+            CaveFloor floor = generated(seed, static_cast<int>(seed) % c.depths);
+            const int x = (floor.*c.arrival).cave_x;
+            const std::vector<FloorCell> before = cells_with(floor, c.tile);
+            floor.shuffle_rooms(x, c.room_row);
+            EXPECT_EQ(cells_with(floor, c.tile), before);
+            EXPECT_EQ(floor.*c.arrival,
+                      (CaveFloor::Position{x, c.room_row, (before.front().x + before.back().x) * 8, c.feet_y}));
+        }
     }
 }
 

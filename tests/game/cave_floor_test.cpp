@@ -310,32 +310,30 @@ TEST(CaveFloorGenerate, KeepsTheLayoutPromises) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " depth " << depth);
             const CaveFloor floor = generated(seed, depth);
 
-            const std::vector<FloorCell> entrance = cells_with(floor, Tile::Entrance);
-            ASSERT_FALSE(entrance.empty());
-            for (const FloorCell& c : entrance) {
-                EXPECT_EQ(c.room_x, floor.entrance.cave_x);
-                EXPECT_EQ(c.room_y, 3);
-                EXPECT_EQ(c.y, 27);
-            }
-            EXPECT_EQ(floor.entrance.cave_y, 3);
-            EXPECT_EQ(floor.entrance.y, 439);
-            EXPECT_EQ(floor.entrance.x, (entrance.front().x + entrance.back().x) * 8);
+            // An opening's tiles lie along one edge row of one room in the rim's row of rooms,
+            // and its arrival point stands in that room, in the middle of the span.
+            const auto check_opening = [&](Tile tile, const CaveFloor::Position& arrival, int room_row, int edge_row,
+                                           int feet_y) {
+                SCOPED_TRACE(tile_char(tile));
+                const std::vector<FloorCell> cells = cells_with(floor, tile);
+                ASSERT_FALSE(cells.empty());
+                for (const FloorCell& c : cells) {
+                    EXPECT_EQ(c.room_x, arrival.cave_x);
+                    EXPECT_EQ(c.room_y, room_row);
+                    EXPECT_EQ(c.y, edge_row);
+                }
+                EXPECT_EQ(arrival.cave_y, room_row);
+                EXPECT_EQ(arrival.y, feet_y);
+                EXPECT_EQ(arrival.x, (cells.front().x + cells.back().x) * 8);
+            };
+            check_opening(Tile::Entrance, floor.entrance, 3, 27, 439);
 
-            const std::vector<FloorCell> exits = cells_with(floor, Tile::Exit);
             const std::vector<FloorCell> chests = cells_with(floor, Tile::Chest);
             if (depth < 4) {
-                ASSERT_FALSE(exits.empty());
-                for (const FloorCell& c : exits) {
-                    EXPECT_EQ(c.room_x, floor.exit.cave_x);
-                    EXPECT_EQ(c.room_y, 0);
-                    EXPECT_EQ(c.y, 0);
-                }
-                EXPECT_EQ(floor.exit.cave_y, 0);
-                EXPECT_EQ(floor.exit.y, 7);
-                EXPECT_EQ(floor.exit.x, (exits.front().x + exits.back().x) * 8);
+                check_opening(Tile::Exit, floor.exit, 0, 0, 7);
                 EXPECT_TRUE(chests.empty());
             } else {
-                EXPECT_TRUE(exits.empty());
+                EXPECT_TRUE(cells_with(floor, Tile::Exit).empty());
                 ASSERT_EQ(chests.size(), 1u);
                 EXPECT_EQ(chests[0].room_y, 0);
             }

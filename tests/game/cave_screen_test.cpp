@@ -261,7 +261,7 @@ TEST_F(CaveScreenTest, WithoutTheAmuletTheNextScreenIsTheTitle) {
 }
 
 TEST_F(CaveScreenTest, StairsLeadToTheNextFloorsEntranceAndBackToTheExitOnTheSameTimeline) {
-    for (int depth = 0; depth <= 1; ++depth) plant_music(*audio, "funky-cave-" + std::to_string(depth) + ".ogg");
+    for (int depth = 0; depth <= 1; ++depth) plant_music(*audio, Content::cave_music(depth));
     ASSERT_TRUE(step());
     ASSERT_TRUE(audio->music_playing());
     EXPECT_EQ(audio->current_track, "funky-cave-0.ogg");
@@ -270,42 +270,44 @@ TEST_F(CaveScreenTest, StairsLeadToTheNextFloorsEntranceAndBackToTheExitOnTheSam
     ASSERT_TRUE(exit.has_value());
     place(exit->first, 0, 16 * exit->second + 8, 8);
     screen.music_position = 100.0;
-    hold(SDL_SCANCODE_UP);
-    int frames = 0;
-    while (screen.cave_system.current == 0 && frames < 20) {
-        ASSERT_TRUE(step());
-        ++frames;
+    // Out through the exit, then straight back up through the entrance it led to.
+    struct Leg {
+        const char* what;
+        SDL_Scancode key;
+        std::size_t floor;                        // the floor it reaches
+        CaveFloor::Position CaveFloor::*arrival;  // where on that floor
+        int room_row, feet_y;
+        const char* track;
+    };
+    const Leg legs[] = {
+        {"down", SDL_SCANCODE_UP, 1, &CaveFloor::entrance, 3, 439, "funky-cave-1.ogg"},
+        {"up", SDL_SCANCODE_DOWN, 0, &CaveFloor::exit, 0, 7, "funky-cave-0.ogg"},
+    };
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.what);
+        const std::size_t from = screen.cave_system.current;
+        const double before = screen.music_position;
+        hold(leg.key);
+        int frames = 0;
+        while (screen.cave_system.current == from && frames < 20) {
+            ASSERT_TRUE(step());
+            ++frames;
+        }
+        let_go(leg.key);
+        ASSERT_EQ(screen.cave_system.current, leg.floor);
+        const CaveFloor::Position& arrival = screen.floor().*leg.arrival;
+        EXPECT_EQ(screen.cave_x, arrival.cave_x);
+        EXPECT_EQ(screen.cave_y, arrival.cave_y);
+        EXPECT_EQ(screen.cave_y, leg.room_row);
+        EXPECT_EQ(screen.player.x, arrival.x);
+        EXPECT_EQ(screen.player.y, leg.feet_y);
+        EXPECT_EQ(audio->current_track, leg.track);
+        EXPECT_NEAR(screen.music_position, before + frames * 0.016, 1e-4);
+        // The new track was sought to the shared position (this mixer reports whole seconds for WAV).
+        const double heard = Mix_GetMusicPosition(audio->tracks.at(std::string("content/") + leg.track).get());
+        EXPECT_NEAR(heard, screen.music_position, 1.5);
+        EXPECT_TRUE(screen.dialog.message.empty()) << "neither way is a refused exit";
     }
-    let_go(SDL_SCANCODE_UP);
-    ASSERT_EQ(screen.cave_system.current, 1u);
-    const CaveFloor::Position& entrance = screen.floor().entrance;
-    EXPECT_EQ(screen.cave_x, entrance.cave_x);
-    EXPECT_EQ(screen.cave_y, entrance.cave_y);
-    EXPECT_EQ(screen.player.x, entrance.x);
-    EXPECT_EQ(screen.player.y, 439);
-    EXPECT_EQ(audio->current_track, "funky-cave-1.ogg");
-    EXPECT_NEAR(screen.music_position, 100.0 + frames * 0.016, 1e-4);
-    // The new track was sought to the shared position (this mixer reports whole seconds for WAV).
-    const double heard = Mix_GetMusicPosition(audio->tracks.at("content/funky-cave-1.ogg").get());
-    EXPECT_NEAR(heard, screen.music_position, 1.5);
-
-    const double before = screen.music_position;
-    hold(SDL_SCANCODE_DOWN);
-    frames = 0;
-    while (screen.cave_system.current == 1 && frames < 20) {
-        ASSERT_TRUE(step());
-        ++frames;
-    }
-    let_go(SDL_SCANCODE_DOWN);
-    ASSERT_EQ(screen.cave_system.current, 0u);
-    const CaveFloor::Position& exit_arrival = screen.floor().exit;
-    EXPECT_EQ(screen.cave_x, exit_arrival.cave_x);
-    EXPECT_EQ(screen.cave_y, 0);
-    EXPECT_EQ(screen.player.x, exit_arrival.x);
-    EXPECT_EQ(screen.player.y, 7);
-    EXPECT_EQ(audio->current_track, "funky-cave-0.ogg");
-    EXPECT_NEAR(screen.music_position, before + frames * 0.016, 1e-4);
-    EXPECT_TRUE(screen.dialog.message.empty()) << "going up is no refused exit";
 }
 
 TEST_F(CaveScreenTest, MusicTimelineLoopsBackInTheFrameThatPassesItsEnd) {
