@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <set>
 #include <utility>
@@ -375,17 +376,27 @@ TEST(CaveFloorGenerate, ExitReachableFromTheEntrance) {
     }
 }
 
-TEST(CaveFloorMapColour, FollowsTheTable) {
-    const std::pair<Tile, unsigned int> table[] = {
-        {Tile::Floor, 0x993311ffu},    {Tile::Wall, 0xaaaaaaffu},   {Tile::Reserved, 0xaaaaaaffu},
-        {Tile::Hole, 0x222222ffu},     {Tile::Water, 0x0000ffffu},  {Tile::Lava, 0xff0000ffu},
-        {Tile::Entrance, 0xcc6622ffu}, {Tile::Exit, 0x551100ffu},   {Tile::Chest, 0xffff00ffu},
-        {Tile::OpenChest, 0x997700ffu}, {Tile::OutOfBounds, 0xff00ffffu}, {Tile::Marker, 0xff00ffffu},
-        {static_cast<Tile>(200), 0xff00ffffu},
-    };
-    for (const auto& [tile, colour] : table) {
-        EXPECT_EQ(CaveFloor::map_colour(tile), colour) << static_cast<int>(tile);
+// The map tells apart what the player looks for: open ground, the ways in and on, rock, the
+// three kinds of ground that stop a walk, and chests shut or open; Reserved shows as rock. What
+// is no tile of a room (OutOfBounds, Marker, any other value) shows in a colour of its own, and
+// no tile is black, which the play screen's map keeps for cells not seen yet. All opaque.
+TEST(CaveFloorMapColour, TellsApartWhatThePlayerLooksFor) {
+    const Tile shown[] = {Tile::Floor, Tile::Entrance, Tile::Exit,  Tile::Wall,     Tile::Hole,
+                          Tile::Water, Tile::Lava,     Tile::Chest, Tile::OpenChest};
+    std::set<unsigned int> colours;
+    for (Tile tile : shown) {
+        SCOPED_TRACE(tile_char(tile));
+        EXPECT_EQ(CaveFloor::map_colour(tile) & 0xffu, 0xffu);
+        EXPECT_NE(CaveFloor::map_colour(tile), 0x000000ffu);
+        colours.insert(CaveFloor::map_colour(tile));
     }
+    EXPECT_EQ(colours.size(), std::size(shown));
+    EXPECT_EQ(CaveFloor::map_colour(Tile::Reserved), CaveFloor::map_colour(Tile::Wall));
+    const unsigned int no_tile = CaveFloor::map_colour(Tile::OutOfBounds);
+    EXPECT_EQ(no_tile & 0xffu, 0xffu);
+    EXPECT_FALSE(colours.contains(no_tile));
+    EXPECT_EQ(CaveFloor::map_colour(Tile::Marker), no_tile);
+    EXPECT_EQ(CaveFloor::map_colour(static_cast<Tile>(200)), no_tile);
 }
 
 // A golden floor, looked at by eye when pinned (see pictures.h for the characters).

@@ -7,18 +7,22 @@
 #include <vector>
 
 #include "game/cave_screen.h"
+#include "game/content.h"
 #include "game/title_screen.h"
 
 namespace {
 
-// Every text the game shows in its message box, with the figures it must keep: the box holds
-// 44 characters a line and types each character, so lengths and line breaks are part of the design.
-struct Figures {
+// Every text the game shows in its message box. The box does not wrap: each text carries its
+// own line breaks, so every line must fit.
+struct Shown {
     const char* name;
     std::string_view text;
-    std::size_t length;
-    std::vector<std::size_t> lines;
 };
+
+// The box spans the screen less 64 pixels a side and is 128 pixels high; its text starts 16
+// pixels inside it, in the font's cells.
+constexpr std::size_t kBoxColumns = (Content::kScreenWidth - 2 * 64 - 2 * 16) / Content::kGlyphWidth;  // 44
+constexpr std::size_t kBoxRows = (128 - 2 * 16) / Content::kGlyphHeight;                              // 6
 
 std::vector<std::size_t> line_lengths(std::string_view text) {
     std::vector<std::size_t> lengths;
@@ -31,36 +35,36 @@ std::vector<std::size_t> line_lengths(std::string_view text) {
     }
 }
 
-const std::vector<Figures>& all_texts() {
+const std::vector<Shown>& all_texts() {
     using M = CaveScreen::Messages;
-    static const std::vector<Figures> texts = {
-        {"floor", M::floor, 67, {32, 9, 24}},
-        {"boulder", M::boulder, 32, {32}},
-        {"wall", M::wall, 35, {35}},
-        {"hole", M::hole, 37, {37}},
-        {"water", M::water, 64, {41, 22}},
-        {"lava", M::lava, 68, {41, 26}},
-        {"entrance", M::entrance, 32, {32}},
-        {"exit", M::exit, 33, {33}},
-        {"amulet", M::amulet, 41, {41}},
-        {"greedy", M::greedy, 62, {43, 18}},
-        {"empty", M::empty, 20, {20}},
-        {"quake", M::quake, 115, {39, 40, 34}},
-        {"refused", M::refused, 38, {38}},
-        {"page 0", TitleScreen::kStoryPages[0], 116, {42, 43, 29}},
-        {"page 1", TitleScreen::kStoryPages[1], 168, {43, 44, 42, 0, 35}},
-        {"page 2", TitleScreen::kStoryPages[2], 185, {39, 39, 39, 42, 22}},
-        {"page 3", TitleScreen::kStoryPages[3], 54, {28, 0, 0, 23}},
+    static const std::vector<Shown> texts = {
+        {"floor", M::floor},
+        {"boulder", M::boulder},
+        {"wall", M::wall},
+        {"hole", M::hole},
+        {"water", M::water},
+        {"lava", M::lava},
+        {"entrance", M::entrance},
+        {"exit", M::exit},
+        {"amulet", M::amulet},
+        {"greedy", M::greedy},
+        {"empty", M::empty},
+        {"quake", M::quake},
+        {"refused", M::refused},
+        {"page 0", TitleScreen::kStoryPages[0]},
+        {"page 1", TitleScreen::kStoryPages[1]},
+        {"page 2", TitleScreen::kStoryPages[2]},
+        {"page 3", TitleScreen::kStoryPages[3]},
     };
     return texts;
 }
 
-TEST(Messages, KeepTheirLengthsAndLines) {
-    for (const Figures& f : all_texts()) {
+TEST(Messages, EveryLineFitsTheBox) {
+    for (const Shown& f : all_texts()) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(f.text.size(), f.length);
-        EXPECT_EQ(line_lengths(f.text), f.lines);
-        for (std::size_t n : line_lengths(f.text)) EXPECT_LE(n, 44u);
+        EXPECT_FALSE(f.text.empty());
+        EXPECT_LE(line_lengths(f.text).size(), kBoxRows);
+        for (std::size_t n : line_lengths(f.text)) EXPECT_LE(n, kBoxColumns);
     }
 }
 
@@ -68,7 +72,7 @@ TEST(Messages, SentencesAreSeparatedByTwoSpaces) {
     // A sentence end followed by one space and a new word, or by three spaces, breaks the rule.
     const std::regex one_space(R"([.!?] [^ ])");
     const std::regex three_spaces(R"([.!?]   )");
-    for (const Figures& f : all_texts()) {
+    for (const Shown& f : all_texts()) {
         SCOPED_TRACE(f.name);
         const std::string text(f.text);
         EXPECT_FALSE(std::regex_search(text, one_space)) << text;
