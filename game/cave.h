@@ -82,8 +82,8 @@ public:
     static constexpr Tile tile_at(const Cells& cells, int x, int y) {
         return inside(x, y) ? cells[index_of(x, y)].tile : Tile::OutOfBounds;
     }
-    // Gives `cell` the tile; a chest, open or closed, gets its sprite at once, since no sprite
-    // pass follows the edits that place or open one.
+    // Gives `cell` the tile. A chest's sprite, open or closed, depends on nothing around it, so it
+    // comes with the tile: a chest placed or opened after the sprite pass shows at once.
     static void put_tile(Cell& cell, Tile tile);
 
     // All OutOfBounds until the first generate.
