@@ -150,7 +150,8 @@ bool Game::step() {
     if (input.looked_away() && !paused) pause();
     if (paused) {
         if (input.away()) {
-            if (input.visible()) draw_paused();
+            // The picture stands still: drawn again only when the window may have lost it.
+            if (input.visible() && (!paused_shown || input.window_changed())) draw_paused();
 #ifndef __EMSCRIPTEN__
             // The browser paces the steps itself and stops them while the page is hidden.
             clock.wait_for_event(kPausedWaitMs);
@@ -203,6 +204,7 @@ void Game::pause() {
 
 void Game::resume() {
     paused = false;
+    paused_shown = false;
     paused_picture.reset();
     audio->resume();
     last_ticks = clock.ticks();
@@ -232,7 +234,8 @@ void Game::capture_picture() {
 }
 
 void Game::draw_paused() {
-    if (!paused_picture) capture_picture();
+    if (!paused_shown) capture_picture();
+    paused_shown = true;
     graphics->clear();
     if (paused_picture) SDL_RenderCopy(graphics->renderer.get(), paused_picture.get(), nullptr, nullptr);
     const int w = graphics->width();

@@ -97,6 +97,7 @@ public:
     bool paused = false;
     // The last picture, kept while paused so that it can be shown dimmed.
     Graphics::TexturePtr paused_picture;
+    bool paused_shown = false;
     // Ticks after the last presentation, for the pacing of a driver that ignores vsync.
     std::uint32_t last_flip = 0;
     std::string notice;

@@ -62,6 +62,7 @@ bool Input::process() {
     pressed_buttons.clear();
     released_buttons.clear();
     away_in_step = away();
+    window_changed_in_step = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -129,6 +130,8 @@ bool Input::away() const { return focus_lost || minimised || hidden; }
 bool Input::looked_away() const { return away_in_step; }
 
 bool Input::visible() const { return !minimised && !hidden; }
+
+bool Input::window_changed() const { return window_changed_in_step; }
 
 Input::Button Input::padbind(SDL_GameControllerButton button) const {
     const auto it = pad_binds.find(button);
@@ -246,6 +249,7 @@ void Input::window_event(const SDL_Event& event) {
         break;
     }
     away_in_step = away_in_step || away();
+    window_changed_in_step = true;
 }
 
 void Input::let_go() {

@@ -82,6 +82,8 @@ public:
     bool looked_away() const;
     // True when the window can be seen: neither minimised nor hidden.
     bool visible() const;
+    // True when the last process handled any window event (shown, exposed, resized, ...).
+    bool window_changed() const;
     Button padbind(SDL_GameControllerButton button) const;
 
     void bind_key(SDL_Scancode key, Button button);
@@ -134,6 +136,7 @@ public:
     bool minimised = false;
     bool hidden = false;
     bool away_in_step = false;
+    bool window_changed_in_step = false;
     // The open controllers by instance id: exactly the connected ones.
     std::map<SDL_JoystickID, ControllerPtr> controllers;
 };
