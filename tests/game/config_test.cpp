@@ -25,6 +25,12 @@ TEST(ConfigTest, GameValuesOnTopOfTheFrameDefaults) {
     EXPECT_EQ(a.chunk_size, 1024);
     EXPECT_EQ(a.format, 0x8010);
     EXPECT_EQ(a.fade_ms, 500);
+
+    // The frame writes its paused and sound lines in the game's own font.
+    EXPECT_EQ(kConfig.font, "text.png");
+    EXPECT_EQ(kConfig.font_width, 8);
+    EXPECT_EQ(kConfig.font_height, 16);
+    EXPECT_EQ(defaults.font, "") << "no lines without a font";
 }
 
 }  // namespace

@@ -83,10 +83,15 @@ comes_back() {
         echo "$2: no earthquake after $AWAY_SECONDS s away"
     elif box_differs "$1" "$GAME_TMP/back.png"; then
         problem "$2: an earthquake struck while away (its message box is on screen)"
-        # Its message holds play until it is closed.
-        game_key space space space
-        sleep 0.5
-        game_shot "$1"
+        # Its message holds play until it is closed (one press shows it whole, the next closes it).
+        local presses=0
+        while box_differs "$1" "$GAME_TMP/back.png" && [ $presses -lt 2 ]; do
+            game_key space
+            sleep 0.5
+            game_shot "$GAME_TMP/back.png"
+            presses=$((presses + 1))
+        done
+        cp "$GAME_TMP/back.png" "$1"
     else
         problem "$2: the picture changed while away"
         game_shot "$1"
