@@ -121,6 +121,7 @@ bool Game::start(Screen* first) {
     // that is no player looking away, and the first step's time must count from here.
     SDL_FlushEvent(SDL_WINDOWEVENT);
     audio = std::make_unique<Audio>(audio_config);
+    SDL_DelEventWatch(on_event, this);  // once, however often the game starts
     SDL_AddEventWatch(on_event, this);
     // The first step's elapsed time counts from here, not from zero.
     last_ticks = clock.ticks();
