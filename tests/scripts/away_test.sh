@@ -20,8 +20,8 @@ openbox --sm-disable >"$GAME_TMP/openbox.txt" 2>&1 &
 WM_PID=$!
 HELPER_PID=
 away_cleanup() {
-    [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null
-    kill "$WM_PID" 2>/dev/null
+    [ -z "$HELPER_PID" ] || kill "$HELPER_PID" 2>/dev/null || true
+    kill "$WM_PID" 2>/dev/null || true
     game_cleanup
 }
 trap away_cleanup EXIT
@@ -63,6 +63,12 @@ box_differs() {
     convert "$1" -crop 384x128+64+32 +repage "$GAME_TMP/box-a.png"
     convert "$2" -crop 384x128+64+32 +repage "$GAME_TMP/box-b.png"
     ! same_picture "$GAME_TMP/box-a.png" "$GAME_TMP/box-b.png"
+}
+
+# sleep_rest <start>: until AWAY_SECONDS have passed since SECONDS was <start>.
+sleep_rest() {
+    local rest=$((AWAY_SECONDS - (SECONDS - $1)))
+    [ $rest -le 0 ] || sleep $rest
 }
 
 mean_of() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
@@ -127,7 +133,7 @@ xdotool windowminimize --sync "$GAME_WINDOW"
 started=$SECONDS
 minimised=$(cpu_over $MEASURE_SECONDS)
 echo "minimised: $minimised ticks in $MEASURE_SECONDS s"
-sleep $((AWAY_SECONDS - (SECONDS - started)))
+sleep_rest $started
 xdotool windowactivate --sync "$GAME_WINDOW" 2>/dev/null  # its --sync polling complains meanwhile
 comes_back "$GAME_TMP/left.png" "minimised"
 
@@ -149,7 +155,7 @@ unfocused=$(cpu_over $MEASURE_SECONDS)
 echo "focus elsewhere: $unfocused ticks in $MEASURE_SECONDS s"
 dimmed=$(awk -v a="$(mean_of "$GAME_TMP/paused.png")" -v b="$(mean_of "$GAME_TMP/left-again.png")" 'BEGIN { print (a < b) ? 1 : 0 }')
 [ "$dimmed" = 1 ] || problem "with the focus elsewhere the picture is not dimmed"
-sleep $((AWAY_SECONDS - (SECONDS - started)))
+sleep_rest $started
 xdotool windowactivate --sync "$GAME_WINDOW" 2>/dev/null  # its --sync polling complains meanwhile
 comes_back "$GAME_TMP/left-again.png" "focus elsewhere"
 
