@@ -13,6 +13,7 @@ PACKAGES=(
     g++-mingw-w64-x86-64 icoutils zip unzip nsis wine wine64 liblnk-utils
     desktop-file-utils appstream dpkg-dev file lintian man-db python3 time
     libtcod-dev
+    openbox
 )
 
 # install_missing, shared with the cross builds.

@@ -59,9 +59,31 @@ void Audio::stop_music() {
 
 void Audio::set_music_position(double seconds) { Mix_SetMusicPosition(seconds); }
 
-void Audio::music_volume(int level) { Mix_VolumeMusic(level * 128 / 10); }
+void Audio::music_volume(int level) {
+    music_mix_volume = level * MIX_MAX_VOLUME / 10;
+    if (!muted) Mix_VolumeMusic(music_mix_volume);
+}
 
 bool Audio::music_playing() const { return Mix_PlayingMusic() == 1; }
+
+void Audio::pause() {
+    if (!mixer_open) return;
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+}
+
+void Audio::resume() {
+    if (!mixer_open) return;
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+}
+
+void Audio::set_muted(bool mute) {
+    muted = mute;
+    if (!mixer_open) return;
+    Mix_VolumeMusic(muted ? 0 : music_mix_volume);
+    Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+}
 
 Mix_Chunk* Audio::load_chunk(const std::string& name) {
     const std::string path = "content/" + name;

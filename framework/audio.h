@@ -47,6 +47,12 @@ public:
     // level 0..10
     void music_volume(int level);
     bool music_playing() const;
+    // Holds the music and the samples where they are, and lets them go on from there.
+    void pause();
+    void resume();
+    // Silences everything without stopping it: music plays on unheard, so that sound comes
+    // back where it would have been. The volumes set meanwhile apply once sound is back.
+    void set_muted(bool muted);
 
     Mix_Chunk* load_chunk(const std::string& name);
     Mix_Music* load_music(const std::string& name);
@@ -56,4 +62,6 @@ public:
     std::map<std::string, MusicPtr> tracks;
     std::string current_track;
     bool mixer_open = false;
+    bool muted = false;
+    int music_mix_volume = 128;  // the mixer's volume for music when not muted
 };

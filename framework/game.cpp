@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,14 +33,27 @@ bool Game::no_display(const char* requested, const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-Game::Game(const Config& config) : graphics_config(config.graphics), audio_config(config.audio) { init(); }
+Game::Clock Game::sdl_clock() {
+    return Clock{
+        [] { return SDL_GetTicks(); },
+        [](std::uint32_t ms) { SDL_Delay(ms); },
+        [](std::uint32_t ms) { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); },
+    };
+}
+
+Game::Game(const Config& config)
+    : graphics_config(config.graphics), audio_config(config.audio), font(config.font, config.font_width, config.font_height) {
+    init();
+}
 
 Game::Game(const std::string& title, int width, int height) : Game(default_config(title, width, height)) {}
 
 Game::~Game() {
     // Members would go only after this body, too late for SDL_Quit: release them first,
     // the mixer before the window, the screen (which may hold nothing of SDL) last.
+    SDL_DelEventWatch(on_event, this);
     music.clear();
+    paused_picture.reset();
     audio.reset();
     graphics.reset();
     screen.reset();
@@ -102,24 +117,61 @@ bool Game::start(Screen* first) {
         graphics.reset();
         return false;
     }
+    // Making the window may show, hide and show it again (SDL remakes it for some renderers):
+    // that is no player looking away, and the first step's time must count from here.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     audio = std::make_unique<Audio>(audio_config);
+    SDL_DelEventWatch(on_event, this);  // once, however often the game starts
+    SDL_AddEventWatch(on_event, this);
     // The first step's elapsed time counts from here, not from zero.
-    last_ticks = SDL_GetTicks();
+    last_ticks = clock.ticks();
+    last_flip = last_ticks;
     set_screen(first);
     return true;
+}
+
+// Runs as the event arrives. A browser stops calling steps as soon as its tab is hidden, and
+// the sound would play on in the background until it is shown again.
+int Game::on_event(void* game, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 1;
+    const auto kind = event->window.event;
+    auto* self = static_cast<Game*>(game);
+    if ((kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED || kind == SDL_WINDOWEVENT_HIDDEN) &&
+        self->audio) {
+        self->audio->pause();
+    }
+    return 1;
 }
 
 bool Game::step() {
     if (!input.process()) return false;
     if (!screen) return false;
-    const std::uint32_t now = SDL_GetTicks();
+    // Also when the window came back within this one batch of events (a browser tab hidden
+    // between two frames): the time away must not reach the screen either.
+    if (input.looked_away() && !paused) pause();
+    if (paused) {
+        if (input.away()) {
+            // The picture stands still: drawn again only when the window may have lost it.
+            if (input.visible() && (!paused_shown || input.window_changed())) draw_paused();
+#ifndef __EMSCRIPTEN__
+            // The browser paces the steps itself and stops them while the page is hidden.
+            clock.wait_for_event(kPausedWaitMs);
+#endif
+            return true;
+        }
+        resume();
+    }
+    const std::uint32_t now = clock.ticks();
     const std::uint32_t elapsed = now - last_ticks;
     if (input.pressed(Input::Fullscreen)) graphics->toggle_fullscreen();
+    if (input.take(Input::Mute)) toggle_mute();
     screen->count_frame(elapsed);
     if (screen->update(input, *audio, elapsed)) {
         graphics->clear();
         screen->draw(*graphics);
+        draw_notice(elapsed);
         graphics->flip();
+        pace();
     } else {
         // Switch between frames, never mid-draw: the new screen first runs next step.
         set_screen(screen->next_screen());
@@ -142,4 +194,89 @@ void Game::set_screen(Screen* next) {
         music = track;
         audio->play_music(track, true);
     }
+}
+
+void Game::pause() {
+    paused = true;
+    input.let_go();
+    input.rumble(0, 0, 0);
+    audio->pause();
+}
+
+void Game::resume() {
+    paused = false;
+    paused_shown = false;
+    paused_picture.reset();
+    audio->resume();
+    last_ticks = clock.ticks();
+}
+
+void Game::toggle_mute() {
+    audio->set_muted(!audio->muted);
+    notice = audio->muted ? kSoundOffLine : kSoundOnLine;
+    notice_timer = kNoticeShownMs + kNoticeFadeMs;
+}
+
+// The screen draws once more into a picture of its own: what it shows has not changed since
+// the last frame, as no time has reached it.
+void Game::capture_picture() {
+    SDL_Renderer* renderer = graphics->renderer.get();
+    paused_picture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                           graphics->width(), graphics->height()));
+    if (!paused_picture || SDL_SetRenderTarget(renderer, paused_picture.get()) != 0) {
+        // A renderer without picture targets shows the line on black instead.
+        paused_picture.reset();
+        return;
+    }
+    graphics->clear();
+    screen->draw(*graphics);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureBlendMode(paused_picture.get(), SDL_BLENDMODE_NONE);
+}
+
+void Game::draw_paused() {
+    if (!paused_shown) capture_picture();
+    paused_shown = true;
+    graphics->clear();
+    if (paused_picture) SDL_RenderCopy(graphics->renderer.get(), paused_picture.get(), nullptr, nullptr);
+    const int w = graphics->width();
+    const int h = graphics->height();
+    graphics->draw_rect({0, 0}, {w, h}, kPausedDim, true);
+    if (!font.file.empty()) {
+        const int y = (h - font.height) / 2;
+        graphics->draw_rect({0, y - font.height / 2}, {w, y + font.height + font.height / 2}, 0x000000ffu, true);
+        font.draw(*graphics, kPausedLine, w / 2, y, Text::Center);
+    }
+    graphics->flip();
+}
+
+// Bottom right, below where the screens write: fully there for a second, then fading away.
+void Game::draw_notice(std::uint32_t elapsed) {
+    if (notice_timer <= 0) return;
+    notice_timer -= static_cast<std::int32_t>(std::min<std::uint32_t>(elapsed, kNoticeShownMs + kNoticeFadeMs));
+    if (notice_timer <= 0 || font.file.empty()) return;
+    SDL_Texture* sheet = graphics->load_image(font.file);
+    if (sheet == nullptr) return;
+    const int alpha = notice_timer >= kNoticeFadeMs ? 255 : 255 * notice_timer / kNoticeFadeMs;
+    SDL_SetTextureAlphaMod(sheet, static_cast<Uint8>(alpha));
+    font.draw(*graphics, notice, graphics->width() - font.width, graphics->height() - font.height - font.height / 2,
+              Text::Right);
+    SDL_SetTextureAlphaMod(sheet, 255);
+}
+
+int Game::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(graphics->window.get(), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return kDefaultRefreshHz;
+}
+
+// With vsync the presentation waits for the display and this never sleeps. A driver that
+// ignores vsync returns at once, and the loop would spin a core drawing frames nobody sees.
+void Game::pace() {
+#ifndef __EMSCRIPTEN__
+    const std::uint32_t since = clock.ticks() - last_flip;
+    const double period = 1000.0 / refresh_rate();
+    if (since < period * kEarlyFlip) clock.sleep(static_cast<std::uint32_t>(std::lround(period - since)));
+    last_flip = clock.ticks();
+#endif
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <SDL_events.h>
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "framework/graphics.h"
 #include "framework/input.h"
 #include "framework/screen.h"
+#include "framework/text.h"
 
 // The frame every screen runs inside: SDL, the window, the mixer, the input and the
 // current screen, and the main loop with its fixed order of work per step.
@@ -18,7 +21,34 @@ public:
     struct Config {
         Graphics::Config graphics;
         Audio::Config audio;
+        // The font sheet (and its cell size) of the frame's own lines: paused, sound off and on.
+        // Without one those lines are not written; the paused picture is still dimmed.
+        std::string font;
+        int font_width = 8;
+        int font_height = 16;
     };
+
+    // Where the loop reads the time and waits: SDL's own, unless a test puts a clock here.
+    struct Clock {
+        std::function<std::uint32_t()> ticks;
+        std::function<void(std::uint32_t ms)> sleep;
+        // Until an event is waiting or `ms` have passed; the event stays queued.
+        std::function<void(std::uint32_t ms)> wait_for_event;
+    };
+    static Clock sdl_clock();
+
+    // While paused and unseen, the loop wakes at least this often.
+    static constexpr std::uint32_t kPausedWaitMs = 250;
+    // A presentation back sooner than this share of a refresh ignored vsync.
+    static constexpr double kEarlyFlip = 0.75;
+    static constexpr int kDefaultRefreshHz = 60;
+    // The sound line: fully shown, then fading out.
+    static constexpr std::int32_t kNoticeShownMs = 1000;
+    static constexpr std::int32_t kNoticeFadeMs = 500;
+    static constexpr unsigned int kPausedDim = 0x000000a0u;
+    static constexpr char kPausedLine[] = "Paused - click to play on";
+    static constexpr char kSoundOffLine[] = "Sound off";
+    static constexpr char kSoundOnLine[] = "Sound on";
 
     explicit Game(const Config& config);
     Game(const std::string& title, int width, int height);
@@ -47,6 +77,12 @@ public:
     bool step();
     // Takes ownership; starts the screen's track unless the game started it last.
     void set_screen(Screen* next);
+    // Play stops while nobody is there: no time reaches the screen, held buttons are let go,
+    // rumble stops and the sound holds still.
+    void pause();
+    // The time away is nobody's: the next elapsed time counts from here.
+    void resume();
+    void toggle_mute();
 
     Graphics::Config graphics_config;
     Audio::Config audio_config;
@@ -56,4 +92,22 @@ public:
     std::unique_ptr<Audio> audio;
     std::uint32_t last_ticks = 0;
     std::string music;
+    Text font;
+    Clock clock = sdl_clock();
+    bool paused = false;
+    // The last picture, kept while paused so that it can be shown dimmed.
+    Graphics::TexturePtr paused_picture;
+    bool paused_shown = false;
+    // Ticks after the last presentation, for the pacing of a driver that ignores vsync.
+    std::uint32_t last_flip = 0;
+    std::string notice;
+    std::int32_t notice_timer = 0;  // ms left of the notice line, fading over the last ones
+
+private:
+    void draw_paused();
+    void capture_picture();
+    void draw_notice(std::uint32_t elapsed);
+    void pace();
+    int refresh_rate() const;
+    static int on_event(void* game, SDL_Event* event);
 };

@@ -47,7 +47,9 @@ const std::vector<std::string> Input::kGamepadDB = {
 #include "framework/gamepad_db.inc"
 };
 
-Input::Input() : key_binds(kDefaultKeyBinds), pad_binds(kDefaultPadBinds), axis_binds(kDefaultAxisBinds) {}
+Input::Input() : key_binds(kDefaultKeyBinds), pad_binds(kDefaultPadBinds), axis_binds(kDefaultAxisBinds) {
+    key_binds[kMuteKey] = Mute;
+}
 
 void Input::init() {
     // Rows for other platforms are handed over too; SDL skips what is not for it.
@@ -59,6 +61,8 @@ void Input::init() {
 bool Input::process() {
     pressed_buttons.clear();
     released_buttons.clear();
+    away_in_step = away();
+    window_changed_in_step = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -94,6 +98,9 @@ bool Input::process() {
         case SDL_CONTROLLERDEVICEREMOVED:
             close_controller(event.cdevice.which);
             break;
+        case SDL_WINDOWEVENT:
+            window_event(event);
+            break;
         default:
             break;
         }
@@ -117,6 +124,14 @@ Input::Button Input::keybind(SDL_Scancode key) const {
     const auto it = key_binds.find(key);
     return it == key_binds.end() ? None : it->second;
 }
+
+bool Input::away() const { return focus_lost || minimised || hidden; }
+
+bool Input::looked_away() const { return away_in_step; }
+
+bool Input::visible() const { return !minimised && !hidden; }
+
+bool Input::window_changed() const { return window_changed_in_step; }
 
 Input::Button Input::padbind(SDL_GameControllerButton button) const {
     const auto it = pad_binds.find(button);
@@ -207,6 +222,45 @@ void Input::release(Button button) {
     if (button == None) return;
     released_buttons.insert(button);
     held_buttons.erase(button);
+}
+
+void Input::window_event(const SDL_Event& event) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focus_lost = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focus_lost = false;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        minimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        minimised = false;
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        hidden = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        hidden = false;
+        break;
+    default:
+        break;
+    }
+    away_in_step = away_in_step || away();
+    window_changed_in_step = true;
+}
+
+void Input::let_go() {
+    held_buttons.clear();
+    axis_state.fill(0);
+}
+
+bool Input::take(Button button) {
+    if (!pressed_buttons.erase(button)) return false;
+    held_buttons.erase(button);
+    return true;
 }
 
 bool Input::editing() const { return edit_active; }

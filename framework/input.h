@@ -34,6 +34,8 @@ public:
         L = 11,
         R = 12,
         Fullscreen = 17,
+        // Sound off and on, handled by the frame like Fullscreen but kept from the screens.
+        Mute = 18,
     };
 
     using ButtonSet = std::unordered_set<Button, Util::CastHash>;
@@ -46,6 +48,9 @@ public:
     static const AxisBinds kDefaultAxisBinds;
     // Controller mappings in SDL's public format, installed in this order by init().
     static const std::vector<std::string> kGamepadDB;
+
+    // Mute's key, bound on top of the default table.
+    static constexpr SDL_Scancode kMuteKey = SDL_SCANCODE_M;
 
     // A stick counts as pushed only beyond this distance from the centre.
     static constexpr int kDeadZone = 16000;
@@ -69,6 +74,16 @@ public:
     bool any_pressed() const;
     std::vector<Button> all_pressed() const;
     Button keybind(SDL_Scancode key) const;
+    // True when the window is out of the player's sight or hands now: focus lost, minimised or
+    // hidden, as SDL's window events last said.
+    bool away() const;
+    // True when the window was away at any moment of the last process, even if it came back
+    // within it (a browser tab that was hidden between two frames).
+    bool looked_away() const;
+    // True when the window can be seen: neither minimised nor hidden.
+    bool visible() const;
+    // True when the last process handled any window event (shown, exposed, resized, ...).
+    bool window_changed() const;
     Button padbind(SDL_GameControllerButton button) const;
 
     void bind_key(SDL_Scancode key, Button button);
@@ -92,6 +107,13 @@ public:
     void rumble(std::uint16_t low, std::uint16_t high, std::uint32_t duration_ms) const;
     void press(Button button);
     void release(Button button);
+    void window_event(const SDL_Event& event);
+    // Forgets every held button and pushed stick, reporting no release: nobody is there to
+    // hold them, and a key let go meanwhile may never say so.
+    void let_go();
+    // True when `button` went down in this step; it is then taken out of the sets, so that no
+    // screen sees it (the frame's own buttons).
+    bool take(Button button);
 
     bool editing() const;
     std::string get_string() const;
@@ -108,6 +130,13 @@ public:
     std::array<std::int32_t, 64> axis_state{};
     PadBinds pad_binds;
     AxisBinds axis_binds;
+    // From SDL's window events only, never from window flags: a window that hears of no focus
+    // or minimising (no window manager) counts as in front of the player.
+    bool focus_lost = false;
+    bool minimised = false;
+    bool hidden = false;
+    bool away_in_step = false;
+    bool window_changed_in_step = false;
     // The open controllers by instance id: exactly the connected ones.
     std::map<SDL_JoystickID, ControllerPtr> controllers;
 };

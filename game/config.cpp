@@ -9,6 +9,9 @@ Config::Config() {
     graphics.integer_scale = true;
     graphics.fullscreen = false;
     audio.frequency = Content::kMusicRate;
+    font = Content::kFontSheet;
+    font_width = Content::kGlyphWidth;
+    font_height = Content::kGlyphHeight;
 }
 
 const Config kConfig;

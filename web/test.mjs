@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium and checks what a player would see:
 // the title is drawn, a key reaches the cave, the arrow keys move the player, the console
-// stays free of errors and the sound comes on with the first key. Then the same on an
-// emulated phone, upright and turned: the screen fits whole and the touch controls play.
+// stays free of errors and the sound comes on with the first key; a page hidden for over a
+// minute comes back as it was left. Then the same on an emulated phone, upright and turned:
+// the screen fits whole, the touch controls play and the sound button mutes.
 //
 //   node test.mjs SITE_DIR [SCREENSHOT_DIR]
 //
@@ -450,6 +451,72 @@ async function playOnPhone(page, url) {
     checkControls(inFullscreen, 'fullscreen', 'beside');
 }
 
+// Looking away: the page hidden for more than a minute of what would be play. Headless
+// Chromium keeps every page visible (a minimised window or another tab included), so the test
+// does what the browser does for a background tab: it says the page is hidden, through the
+// document's own visibilitychange event, and freezes the page, so that no frame comes until it
+// is shown again. The first earthquake would have struck meanwhile, reshuffling the floor and
+// opening its message box; instead the picture comes back as it was left, and play goes on.
+async function awayAndBack(page, awayMs) {
+    const cdp = await page.context().newCDPSession(page);
+    const setHidden = hidden => page.evaluate(h => {
+        if (h) {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        } else {
+            delete document.hidden;
+            delete document.visibilityState;
+        }
+        document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const left = await standsStill(page, 'before-away', 10, 10, 'the cave stands still before looking away');
+    await setHidden(true);
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await new Promise(resolve => setTimeout(resolve, awayMs));
+    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await setHidden(false);
+    await frames(page, 10);
+    const back = await grab(page, 'back');
+    check(`no earthquake after ${Math.round(awayMs / 1000)} s hidden: the picture is as it was left`,
+        changedPixels(back, left) === 0, `${changedPixels(back, left)} pixels changed`);
+    const moved = await walk(page, back, ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'],
+        key => page.keyboard.down(key), key => page.keyboard.up(key));
+    check('play goes on after the page is shown again', moved !== null, moved || 'no arrow changed the picture');
+}
+
+// The phone's sound button is the game's M: the game says "Sound off" at the bottom right
+// (rows the cave leaves black) and the button shows the sound off; a second tap turns it on.
+async function soundButton(page) {
+    const cdp = await page.context().newCDPSession(page);
+    const fingers = touchScreen(page, cdp);
+    const m = await measure(page);
+    const box = await page.locator('#sound').boundingBox();
+    check('the sound button is beside the touch controls',
+        box !== null && inside(box, m.width, m.height) && !overlap(box, m.boxes['#canvas']),
+        box ? `${box.width} x ${box.height} at ${box.x}, ${box.y}` : 'hidden');
+    await page.evaluate(() => {
+        if (globalThis.heardKeys) {
+            heardKeys.length = 0;
+            return;
+        }
+        globalThis.heardKeys = [];
+        for (const type of ['keydown', 'keyup']) addEventListener(type, e => heardKeys.push(`${type} ${e.code}`));
+    });
+    const kNoticeRows = [456, 471];
+    for (const [state, pressed] of [['off', 'true'], ['on', 'false']]) {
+        await frames(page, 100);  // the previous line has faded
+        const quiet = litPixels(await grab(page, `sound-before-${state}`), ...kNoticeRows);
+        await fingers.tap('#sound');
+        await frames(page, 5);
+        const said = litPixels(await grab(page, `sound-${state}`), ...kNoticeRows);
+        const heard = await page.evaluate(() => heardKeys.splice(0).join(', '));
+        const shows = await page.locator('#sound').getAttribute('aria-pressed');
+        check(`the sound button turns the sound ${state}`,
+            quiet === 0 && said > 0 && heard === 'keydown KeyM, keyup KeyM' && shows === pressed,
+            `line: ${quiet} -> ${said} lit pixels, keys: ${heard}, shown muted: ${shows}`);
+    }
+}
+
 function watch(page, name, problems) {
     page.on('console', message => {
         if (message.type() === 'error') problems.push(`${name} console: ${message.text()} ${message.location().url || ''}`.trim());
@@ -481,6 +548,7 @@ async function main() {
         watch(page, 'desktop', problems);
         await play(page, url);
         if (shots) writeFileSync(join(shots, 'page.png'), await page.screenshot());
+        await awayAndBack(page, 63000);
         await page.close();
 
         scope = kPhone;
@@ -490,6 +558,7 @@ async function main() {
         const phonePage = await phone.newPage();
         watch(phonePage, 'phone', problems);
         await playOnPhone(phonePage, url);
+        await soundButton(phonePage);
         await phone.close();
         scope = kDesktop;
     } finally {

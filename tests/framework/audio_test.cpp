@@ -70,6 +70,35 @@ TEST_F(AudioTest, VolumeLevelsScaleToTheMixer) {
     }
 }
 
+// Mute leaves the music playing unheard, so it comes back where it would have been; a volume
+// set while muted is the one heard after.
+TEST_F(AudioTest, MuteSilencesWithoutStoppingAndKeepsTheVolumeSetMeanwhile) {
+    plant_music(*audio, "tune.ogg");
+    audio->play_music("tune.ogg", true);
+    audio->music_volume(5);
+    audio->set_muted(true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_Volume(0, -1), 0) << "samples too";
+    EXPECT_TRUE(audio->music_playing());
+    EXPECT_EQ(Mix_PausedMusic(), 0) << "muted music runs on";
+    audio->music_volume(7);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "still muted";
+    audio->set_muted(false);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 89);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+}
+
+TEST_F(AudioTest, PauseHoldsTheMusicAndResumeLetsItGoOn) {
+    plant_music(*audio, "tune.ogg");
+    audio->play_music("tune.ogg", true);
+    audio->pause();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(audio->current_track, "tune.ogg");
+    audio->resume();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_TRUE(audio->music_playing());
+}
+
 TEST_F(AudioTest, MissingSampleIsReportedOnce) {
     testing::internal::CaptureStderr();
     audio->play_sample("step.wav");

@@ -1,8 +1,10 @@
 #include "framework/game.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,9 +27,14 @@ public:
         log.push_back(name + ".update");
         elapsed.push_back(elapsed_ms);
         saw_fullscreen = input.pressed(Input::Fullscreen);
+        saw_any = input.any_pressed();
+        if (work) work();
         return keep_running;
     }
-    void draw(Graphics&) const override { log.push_back(name + ".draw"); }
+    void draw(Graphics& graphics) const override {
+        log.push_back(name + ".draw");
+        if (colour != 0) graphics.clear(colour);
+    }
     Screen* next_screen() const override {
         log.push_back(name + ".next");
         return successor ? successor() : nullptr;
@@ -44,7 +51,37 @@ public:
     std::function<Screen*()> successor;
     std::vector<unsigned int> elapsed;
     bool saw_fullscreen = false;
+    bool saw_any = false;
+    std::function<void()> work;  // what an update costs, on a test's clock
+    unsigned int colour = 0;     // the picture's one colour; 0 draws nothing
 };
+
+// Time that moves only when the loop sleeps or waits, or when a test moves it.
+struct FakeTime {
+    Game::Clock clock() {
+        return {[this] { return now; },
+                [this](std::uint32_t ms) {
+                    sleeps.push_back(ms);
+                    now += ms;
+                },
+                [this](std::uint32_t ms) {
+                    waits.push_back(ms);
+                    now += ms;
+                }};
+    }
+    std::uint32_t now = 500000;
+    std::vector<std::uint32_t> sleeps;
+    std::vector<std::uint32_t> waits;
+};
+
+void push_window(Uint8 kind) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    SDL_PushEvent(&event);
+}
+
+long count(const Log& log, const std::string& entry) { return std::count(log.begin(), log.end(), entry); }
 
 Game::Config test_config() {
     Game::Config config;
@@ -69,6 +106,14 @@ protected:
         testing::internal::GetCapturedStderr();
         log.clear();
         return screen;
+    }
+
+    // A game of its own on a clock of the test's.
+    Scripted* start_on(FakeTime& time, const std::string& name, Game::Config config = test_config()) {
+        game.reset();  // before the new one, whose SDL the old one's SDL_Quit would end
+        game = std::make_unique<Game>(config);
+        game->clock = time.clock();
+        return start(name, "");
     }
 
     ContentDir content;
@@ -264,6 +309,161 @@ TEST_F(GameTest, RumbleStopsWhenTheScreenChanges) {
     ASSERT_TRUE(game->step());
     EXPECT_EQ(pad.rumbles.back(), (std::pair<std::uint16_t, std::uint16_t>{0, 0}));
     EXPECT_EQ(pad.rumbles.size(), 2u) << "renewing the same strengths sends nothing new";
+}
+
+// 70 s away, however the window went: no update, nothing held, the music held, and the first
+// frame back gets only the time since play resumed.
+TEST_F(GameTest, AwayNoTimeReachesTheScreen) {
+    const struct {
+        const char* what;
+        Uint8 away, back;
+        bool visible;  // the paused picture is drawn
+    } cases[] = {
+        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, true},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, false},
+        {"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTime time;
+        Scripted* one = start_on(time, "one");
+        one->work = [&time] { time.now += 5; };
+        plant_music(*game->audio, "song.ogg");
+        game->audio->play_music("song.ogg", true);
+        push_key(SDL_SCANCODE_LEFT, true);
+        ASSERT_TRUE(game->step());
+        ASSERT_TRUE(game->input.held(Input::Left));
+
+        push_window(c.away);
+        ASSERT_TRUE(game->step());
+        EXPECT_TRUE(game->paused);
+        EXPECT_FALSE(game->input.held(Input::Left)) << "held keys are let go";
+        EXPECT_EQ(Mix_PausedMusic(), 1);
+        time.now += 70000;
+        ASSERT_TRUE(game->step());
+        ASSERT_TRUE(game->step());
+        EXPECT_EQ(one->elapsed.size(), 1u) << "no update while away";
+        EXPECT_EQ(count(log, "one.draw"), c.visible ? 2 : 1) << "drawn once more for the paused picture";
+        EXPECT_EQ(time.waits, std::vector<std::uint32_t>(3, Game::kPausedWaitMs)) << "paused, the loop waits for events";
+
+        push_window(c.back);
+        ASSERT_TRUE(game->step());
+        ASSERT_TRUE(game->step());
+        EXPECT_FALSE(game->paused);
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+        EXPECT_TRUE(game->audio->music_playing());
+        // 0 from the moment of resuming, then the 5 ms the first frame back took.
+        EXPECT_EQ(one->elapsed, (std::vector<unsigned int>{one->elapsed[0], 0, 5}));
+        game.reset();
+        log.clear();
+    }
+}
+
+// A browser hides the tab and stops calling steps: both events arrive in the first step back,
+// which must not carry the time away either.
+TEST_F(GameTest, AwayAndBackBetweenTwoStepsStillCostsNoTime) {
+    FakeTime time;
+    Scripted* one = start_on(time, "one");
+    plant_music(*game->audio, "song.ogg");
+    game->audio->play_music("song.ogg", true);
+    ASSERT_TRUE(game->step());
+    push_window(SDL_WINDOWEVENT_HIDDEN);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "held as the page is hidden, not when steps come again";
+    push_window(SDL_WINDOWEVENT_SHOWN);
+    time.now += 70000;
+    ASSERT_TRUE(game->step());
+    ASSERT_EQ(one->elapsed.size(), 2u);
+    EXPECT_EQ(one->elapsed[1], 0u);
+    EXPECT_FALSE(game->paused);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+}
+
+TEST_F(GameTest, RumbleStopsOnPause) {
+    FakeTime time;
+    start_on(time, "first");
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached());
+    game->set_screen(new Rumbling(log, "rumbling", ""));
+    ASSERT_TRUE(game->step());
+    ASSERT_EQ(pad.rumbles.back(), (std::pair<std::uint16_t, std::uint16_t>{0x8000, 0x4000}));
+    push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(game->step());
+    EXPECT_EQ(pad.rumbles.back(), (std::pair<std::uint16_t, std::uint16_t>{0, 0}));
+}
+
+// Presentation back at once (no vsync, as here): the loop sleeps the rest of a 60 Hz frame, the
+// dummy display naming no rate. A frame that already took most of one is not held back.
+TEST_F(GameTest, EarlyPresentationSleepsTheRestOfTheRefresh) {
+    const struct {
+        std::uint32_t work;
+        std::vector<std::uint32_t> sleeps;
+    } cases[] = {{0, {17}}, {5, {12}}, {12, {5}}, {13, {}}, {40, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        FakeTime time;
+        Scripted* one = start_on(time, "one");
+        ASSERT_TRUE(game->step());  // the first presentation
+        time.sleeps.clear();
+        one->work = [&time, &c] { time.now += c.work; };
+        ASSERT_TRUE(game->step());
+        EXPECT_EQ(time.sleeps, c.sleeps);
+        game.reset();
+    }
+}
+
+// The frame's own lines in the game's font: the paused picture dimmed with its line in the
+// middle, and M's sound line bottom right, gone after a second and a half.
+class GameLinesTest : public GameTest {
+protected:
+    Game::Config lines_config() {
+        write_font(content, "font.png", 8, 16);
+        Game::Config config;
+        config.graphics = headless_config(512, 480);
+        config.font = "font.png";
+        return config;
+    }
+    FakeTime time;
+};
+
+TEST_F(GameLinesTest, PausedPictureIsTheLastOneDimmedWithItsLine) {
+    Scripted* one = start_on(time, "one", lines_config());
+    one->colour = 0xffffffffu;
+    ASSERT_TRUE(game->step());
+    push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(game->step());
+    const std::vector<std::uint32_t> frame = read_frame(*game->graphics);
+    // White under black at alpha 0xa0: 0xff * (0xff - 0xa0) / 0xff.
+    EXPECT_EQ(pixel_at(frame, 10, 10), 0x5f5f5fffu);
+    const std::string line = Game::kPausedLine;
+    const int x = 256 - 4 * static_cast<int>(line.size());
+    EXPECT_EQ(pixel_at(frame, x, 232), glyph_colour('P' - 32));
+    EXPECT_EQ(pixel_at(frame, x + 8 * 7, 232), glyph_colour(line[7] - 32));
+    EXPECT_EQ(pixel_at(frame, 4, 232), 0x000000ffu) << "on a black band";
+}
+
+TEST_F(GameLinesTest, MTurnsTheSoundOffAndOnWithAFadingLine) {
+    Scripted* one = start_on(time, "one", lines_config());
+    plant_music(*game->audio, "song.ogg");
+    game->audio->play_music("song.ogg", true);
+    const int x = 512 - 8 - 8 * 9;  // "Sound off", right-aligned 8 pixels in
+    push_key(SDL_SCANCODE_M, true);
+    push_key(SDL_SCANCODE_M, false);
+    ASSERT_TRUE(game->step());
+    EXPECT_TRUE(game->audio->muted);
+    EXPECT_FALSE(one->saw_any) << "M is not a key the screens hear";
+    EXPECT_TRUE(game->audio->music_playing());
+    EXPECT_EQ(pixel_at(read_frame(*game->graphics), x, 456), glyph_colour('S' - 32));
+
+    time.now += 1500;
+    ASSERT_TRUE(game->step());
+    EXPECT_EQ(pixel_at(read_frame(*game->graphics), x, 456), 0x000000ffu) << "faded away";
+
+    push_key(SDL_SCANCODE_M, true);
+    push_key(SDL_SCANCODE_M, false);
+    ASSERT_TRUE(game->step());
+    EXPECT_FALSE(game->audio->muted);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(pixel_at(read_frame(*game->graphics), 512 - 8 - 8 * 8, 456), glyph_colour('S' - 32)) << "Sound on";
 }
 
 }  // namespace

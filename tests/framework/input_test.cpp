@@ -119,6 +119,63 @@ TEST_F(InputTest, DefaultKeyBindingsByPhysicalKey) {
     }
 }
 
+// M is the frame's own, bound on top of the table above, which keeps its 21 keys.
+TEST_F(InputTest, MIsMuteAndTakingItHidesItFromTheScreens) {
+    EXPECT_FALSE(Input::kDefaultKeyBinds.contains(SDL_SCANCODE_M));
+    EXPECT_EQ(input.keybind(SDL_SCANCODE_M), B::Mute);
+    down(SDL_SCANCODE_M);
+    down(SDL_SCANCODE_LEFT);
+    ASSERT_TRUE(input.process());
+    EXPECT_TRUE(input.take(B::Mute));
+    EXPECT_FALSE(input.pressed(B::Mute));
+    EXPECT_FALSE(input.held(B::Mute));
+    EXPECT_EQ(input.all_pressed(), std::vector<B>{B::Left});
+    EXPECT_FALSE(input.take(B::Mute)) << "taken once";
+}
+
+// Only window events count, never window flags: a window that hears nothing (no window
+// manager) stays in front of the player.
+TEST_F(InputTest, WindowEventsSayWhetherThePlayerIsAway) {
+    struct Step {
+        std::vector<Uint8> events;  // in one process()
+        bool away, looked_away, visible;
+    };
+    const Step steps[] = {
+        {{}, false, false, true},
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, true, true, true},
+        {{SDL_WINDOWEVENT_MINIMIZED}, true, true, false},
+        {{SDL_WINDOWEVENT_RESTORED}, true, true, true},  // focus still elsewhere
+        {{SDL_WINDOWEVENT_FOCUS_GAINED}, false, true, true},
+        {{}, false, false, true},
+        {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, false, true, true},  // gone and back between two steps
+        {{SDL_WINDOWEVENT_HIDDEN}, true, true, false},
+        {{SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_MOVED}, false, true, true},
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}, false, true, true},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        for (const Uint8 kind : steps[i].events) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = kind;
+            SDL_PushEvent(&event);
+        }
+        ASSERT_TRUE(input.process());
+        EXPECT_EQ(input.away(), steps[i].away);
+        EXPECT_EQ(input.looked_away(), steps[i].looked_away);
+        EXPECT_EQ(input.visible(), steps[i].visible);
+    }
+}
+
+TEST_F(InputTest, LettingGoForgetsHeldKeysAndSticks) {
+    down(SDL_SCANCODE_LEFT);
+    ASSERT_TRUE(input.process());
+    input.axis_state[SDL_CONTROLLER_AXIS_LEFTY] = 1;
+    input.let_go();
+    EXPECT_FALSE(input.held(B::Left));
+    EXPECT_EQ(input.axis_state[SDL_CONTROLLER_AXIS_LEFTY], 0) << "a stick still pushed presses again when it moves";
+}
+
 TEST_F(InputTest, FaceButtonsAreCrossed) {
     const std::map<SDL_GameControllerButton, B> expected = {
         {SDL_CONTROLLER_BUTTON_A, B::B}, {SDL_CONTROLLER_BUTTON_B, B::A},

@@ -33,6 +33,12 @@ TEST(ConfigTest, GameValuesOnTopOfTheFrameDefaults) {
     EXPECT_EQ(a.chunk_size, defaults.audio.chunk_size);
     EXPECT_EQ(a.format, defaults.audio.format);
     EXPECT_EQ(a.fade_ms, defaults.audio.fade_ms);
+
+    // The frame writes its paused and sound lines in the game's own font.
+    EXPECT_EQ(kConfig.font, Content::kFontSheet);
+    EXPECT_EQ(kConfig.font_width, Content::kGlyphWidth);
+    EXPECT_EQ(kConfig.font_height, Content::kGlyphHeight);
+    EXPECT_EQ(defaults.font, "") << "no lines without a font";
 }
 
 }  // namespace
