@@ -116,6 +116,8 @@ bool Game::step() {
     const std::uint32_t elapsed = now - last_ticks;
     if (input.pressed(Input::Fullscreen)) graphics->toggle_fullscreen();
     screen->count_frame(elapsed);
+    // A track whose file has just arrived starts before the screen asks what is playing.
+    audio->update();
     if (screen->update(input, *audio, elapsed)) {
         graphics->clear();
         screen->draw(*graphics);
