@@ -2,6 +2,41 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <string>
+
+namespace {
+
+// SDL's browser joysticks make their GUID from the pad's name, so a mapping row chosen by that
+// name or GUID can be any desktop layout. A pad the browser reports in its "standard" mapping
+// has one fixed layout whatever its name: it gets that layout, under its own GUID.
+EM_JS(int, browser_pad_is_standard, (const char* name), {
+    const id = UTF8ToString(name);
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const pad of pads) {
+        if (pad && pad.id === id && pad.mapping === 'standard') return 1;
+    }
+    return 0;
+});
+
+constexpr const char* kStandardLayout =
+    ",Standard Gamepad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,lefttrigger:b6,"
+    "righttrigger:b7,back:b8,start:b9,leftstick:b10,rightstick:b11,dpup:b12,dpdown:b13,dpleft:b14,"
+    "dpright:b15,guide:b16,leftx:a0,lefty:a1,rightx:a2,righty:a3,";
+
+void map_standard_pad(int index) {
+    const char* name = SDL_JoystickNameForIndex(index);
+    if (name == nullptr || !browser_pad_is_standard(name)) return;
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    SDL_GameControllerAddMapping((guid + std::string(kStandardLayout)).c_str());
+}
+
+}  // namespace
+#endif
+
 const Input::KeyBinds Input::kDefaultKeyBinds = {
     {SDL_SCANCODE_UP, Up},       {SDL_SCANCODE_W, Up},
     {SDL_SCANCODE_A, Left},      {SDL_SCANCODE_LEFT, Left},
@@ -174,6 +209,9 @@ void Input::ControllerCloser::operator()(SDL_GameController* controller) const {
 // it is unplugged, so each one is opened once, keyed by the id that its removal names.
 void Input::process_controllers() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+#ifdef __EMSCRIPTEN__
+        map_standard_pad(i);
+#endif
         if (!SDL_IsGameController(i)) continue;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
         if (id < 0 || controllers.contains(id)) continue;
