@@ -12,11 +12,12 @@ namespace {
 // SDL's browser joysticks make their GUID from the pad's name, so a mapping row chosen by that
 // name or GUID can be any desktop layout. A pad the browser reports in its "standard" mapping
 // has one fixed layout whatever its name: it gets that layout, under its own GUID.
+// The name SDL has is the browser's, cut to 63 bytes.
 EM_JS(int, browser_pad_is_standard, (const char* name), {
     const id = UTF8ToString(name);
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     for (const pad of pads) {
-        if (pad && pad.id === id && pad.mapping === 'standard') return 1;
+        if (pad && pad.id.startsWith(id) && pad.mapping === 'standard') return 1;
     }
     return 0;
 });

@@ -685,9 +685,12 @@ async function offline(browser, server, url, problems) {
 // ---- Gamepads ---------------------------------------------------------------------------
 
 // Names real browsers give pads that they lay out in the standard mapping. SDL makes a pad's
-// identity from its name, so each must still get the one standard layout.
+// identity (GUID) from the first letters of its name, so each must still get the one standard
+// layout, whatever row of the mapping list those letters happen to match.
 const kPadNames = [
     ['Chromium, Xbox 360', 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)'],
+    // Its first 11 letters are those of a Linux driver's pad with another layout in the mapping list.
+    ['Chromium, Xbox 360 wireless', 'Xbox 360 Wireless Controller (STANDARD GAMEPAD Vendor: 045e Product: 0719)'],
     ['Firefox, Xbox 360', '045e-028e-Microsoft X-Box 360 pad'],
     ['generic, with a comma', 'Generic, USB Gamepad (Vendor: 0079 Product: 0011)'],
     ['DualShock 4', 'Wireless Controller (STANDARD GAMEPAD Vendor: 054c Product: 09cc)'],
@@ -759,8 +762,10 @@ async function playWithPad(browser, url, label, name, problems) {
         ['the d-pad after the sticks', direction => setPad('button', kDpad[direction], 1),
             direction => setPad('button', kDpad[direction], 0)],
     ];
+    // Never down: the explorer starts at the cave's mouth, and stepping out of it on the first
+    // floor opens a message that holds play still.
     for (const [what, hold, release] of ways) {
-        const moved = await walk(page, still, ['left', 'right', 'up', 'down'], hold, release);
+        const moved = await walk(page, still, ['up', 'left', 'right'], hold, release);
         check(`pad (${label}): ${what} walks`, moved !== null, moved || 'no direction changed the picture');
         still = await standsStill(page, 'pad-still', 10, 10, `pad (${label}): letting go of ${what} stops the walk`);
     }
