@@ -5,6 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -26,6 +27,26 @@ constexpr const char* kStandardLayout =
     ",Standard Gamepad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,lefttrigger:b6,"
     "righttrigger:b7,back:b8,start:b9,leftstick:b10,rightstick:b11,dpup:b12,dpdown:b13,dpleft:b14,"
     "dpright:b15,guide:b16,leftx:a0,lefty:a1,rightx:a2,righty:a3,";
+
+// SDL takes the first value a browser pad reports on an axis for its resting place and sends no
+// event for it, so the first push of a stick that rests at exactly 0 would be lost. The axes are
+// read after the events as well (the strongest push over all pads); pad_axis acts only on a
+// change of direction, so what the events already said changes nothing.
+template <typename Controllers, typename AxisBinds>
+void read_axes(const Controllers& controllers, const AxisBinds& axis_binds, Input& input) {
+    for (const auto& [axis, buttons] : axis_binds) {
+        Sint16 strongest = 0;
+        for (const auto& [id, controller] : controllers) {
+            const Sint16 value = SDL_GameControllerGetAxis(controller.get(), static_cast<SDL_GameControllerAxis>(axis));
+            if (std::abs(value) > std::abs(strongest)) strongest = value;
+        }
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = static_cast<Uint8>(axis);
+        event.caxis.value = strongest;
+        input.pad_axis(event);
+    }
+}
 
 void map_standard_pad(int index) {
     const char* name = SDL_JoystickNameForIndex(index);
@@ -134,6 +155,9 @@ bool Input::process() {
             break;
         }
     }
+#ifdef __EMSCRIPTEN__
+    read_axes(controllers, axis_binds, *this);
+#endif
     return true;
 }
 

@@ -628,6 +628,11 @@ async function offline(browser, server, url, problems) {
     await page.reload();
     const controlled = await page.evaluate(() => navigator.serviceWorker.controller?.state ?? 'none');
     check('the service worker controls the page after a reload', controlled === 'activated', controlled);
+    // The browser's own verdict on installing, now that manifest, icons and worker are all there
+    // (the test's private browser profile is the one thing it may hold against the page).
+    const verdict = await (await context.newCDPSession(page)).send('Page.getInstallabilityErrors');
+    const against = verdict.installabilityErrors.map(error => error.errorId).filter(id => id !== 'in-incognito');
+    check('the browser finds the page installable', against.length === 0, against.join(' '));
 
     await context.setOffline(true);
     await page.reload();
@@ -763,10 +768,16 @@ async function playWithPad(browser, url, label, name, problems) {
             direction => setPad('button', kDpad[direction], 0)],
     ];
     // Never down: the explorer starts at the cave's mouth, and stepping out of it on the first
-    // floor opens a message that holds play still.
+    // floor opens a message that holds play still. Each walk first tries going back the way the
+    // last one went, so the explorer stays near the start rather than end up in a dead end.
+    const kWays = ['left', 'right', 'up'];
+    const kReturn = { left: 'right', right: 'left', up: 'up' };
+    let order = kWays;
     for (const [what, hold, release] of ways) {
-        const moved = await walk(page, still, ['up', 'left', 'right'], hold, release);
+        const moved = await walk(page, still, order, hold, release);
         check(`pad (${label}): ${what} walks`, moved !== null, moved || 'no direction changed the picture');
+        const back = kReturn[moved?.split(':')[0]];
+        if (back) order = [back, ...kWays.filter(direction => direction !== back)];
         still = await standsStill(page, 'pad-still', 10, 10, `pad (${label}): letting go of ${what} stops the walk`);
     }
 
@@ -826,7 +837,11 @@ async function main() {
         await slowLink(browser, server, url, problems);
         await installable(browser, url, problems);
         await offline(browser, server, url, problems);
-        for (const [label, name] of kPadNames) await playWithPad(browser, url, label, name, problems);
+        for (const [index, [label, name]] of kPadNames.entries()) {
+            scope = { check: '', shot: `pad${index}-` };
+            await playWithPad(browser, url, label, name, problems);
+        }
+        scope = kDesktop;
     } finally {
         await browser.close();
         server.close();
