@@ -114,7 +114,7 @@ build_library() {
     # A run that stopped half-way keeps the libraries it finished.
     [ -f "$PREFIX/.built-$name" ] && return 0
     log "building $name for $TARGET_NAME"
-    local build="$CACHE_DIR/build/$name"
+    local build="$CACHE_DIR/build/$(basename "$PREFIX")/$name"
     rm -rf "$build" && mkdir -p "$build"
     "${CONFIGURE[@]}" -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
@@ -135,19 +135,29 @@ SDL_MIXER_OPTIONS=(
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF)
 
+# A target may leave out more of the family (the browser build keeps its download small):
+# its own options for each library, which name the cache folder as well.
+SDL_TARGET_OPTIONS=()
+SDL_IMAGE_TARGET_OPTIONS=()
+SDL_MIXER_TARGET_OPTIONS=()
+
 # build_sdl_family <compiler key>: SDL2, SDL2_image and SDL2_mixer as static libraries into
-# PREFIX, a folder of $CACHE_DIR named by their versions and the compiler's, unless an earlier
-# run completed it.
+# PREFIX, a folder of $CACHE_DIR named by their versions, the compiler's and any target
+# options, unless an earlier run completed it.
 build_sdl_family() {
     sdl_source_versions
-    PREFIX="$CACHE_DIR/sdl-$SDL_VERSION-image-$IMAGE_VERSION-mixer-$MIXER_VERSION-$1"
+    local options="${SDL_TARGET_OPTIONS[*]}|${SDL_IMAGE_TARGET_OPTIONS[*]}|${SDL_MIXER_TARGET_OPTIONS[*]}" key="$1"
+    [ "$options" = "||" ] || key+="-options-$(echo "$options" | sha256sum | cut -c1-12)"
+    PREFIX="$CACHE_DIR/sdl-$SDL_VERSION-image-$IMAGE_VERSION-mixer-$MIXER_VERSION-$key"
     [ -f "$PREFIX/.complete" ] && return 0
 
     local started=$SECONDS
     build_library SDL2 "$(fetch_source libsdl2 "$SDL_VERSION")" \
-        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-    build_library SDL2_image "$(fetch_source libsdl2-image "$IMAGE_VERSION")" "${SDL_IMAGE_OPTIONS[@]}"
-    build_library SDL2_mixer "$(fetch_source libsdl2-mixer "$MIXER_VERSION")" "${SDL_MIXER_OPTIONS[@]}"
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${SDL_TARGET_OPTIONS[@]}"
+    build_library SDL2_image "$(fetch_source libsdl2-image "$IMAGE_VERSION")" "${SDL_IMAGE_OPTIONS[@]}" \
+        "${SDL_IMAGE_TARGET_OPTIONS[@]}"
+    build_library SDL2_mixer "$(fetch_source libsdl2-mixer "$MIXER_VERSION")" "${SDL_MIXER_OPTIONS[@]}" \
+        "${SDL_MIXER_TARGET_OPTIONS[@]}"
     touch "$PREFIX/.complete"
     log "built SDL2, SDL2_image and SDL2_mixer for $TARGET_NAME in $((SECONDS - started)) s"
 }

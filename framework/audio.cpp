@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
+
+#include "framework/arrivals.h"
 
 void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
@@ -48,16 +51,48 @@ void Audio::stop_samples() {
 
 void Audio::play_music(const std::string& name, bool loop) {
     if (name == current_track) return;
-    Mix_FadeInMusic(load_music(name), loop ? -1 : 0, config.fade_ms);
     current_track = name;  // also on failure, so asking again stays quiet
+    waiting.reset();
+    if (mixer_open && Util::arriving("content/" + name)) {
+        // The player hears the music of where they are, or none until it comes.
+        Mix_FadeOutMusic(config.fade_ms);
+        waiting = Waiting{name, loop, 0.0, SDL_GetTicks()};
+        return;
+    }
+    Mix_FadeInMusic(load_music(name), loop ? -1 : 0, config.fade_ms);
 }
 
 void Audio::stop_music() {
     Mix_FadeOutMusic(config.fade_ms);
     current_track.clear();
+    waiting.reset();
 }
 
-void Audio::set_music_position(double seconds) { Mix_SetMusicPosition(seconds); }
+void Audio::set_music_position(double seconds) {
+    if (waiting) {
+        waiting->position = seconds;
+        waiting->since = SDL_GetTicks();
+        return;
+    }
+    Mix_SetMusicPosition(seconds);
+}
+
+bool Audio::music_waiting() const { return waiting.has_value(); }
+
+void Audio::update() {
+    if (!waiting || Util::arriving("content/" + waiting->name)) return;
+    const Waiting track = *waiting;
+    waiting.reset();
+    Mix_Music* music = load_music(track.name);
+    if (!music) return;
+    double position = track.position + static_cast<double>(SDL_GetTicks() - track.since) / 1000.0;
+    const double length = Mix_MusicDuration(music);
+    if (length > 0.0 && position >= length) {
+        if (!track.loop) return;  // it would have ended by now
+        position = std::fmod(position, length);
+    }
+    Mix_FadeInMusicPos(music, track.loop ? -1 : 0, config.fade_ms, position);
+}
 
 void Audio::music_volume(int level) {
     music_mix_volume = level * MIX_MAX_VOLUME / 10;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct Mix_Chunk;
@@ -44,6 +45,11 @@ public:
     void stop_music();
     // Seeks the playing track to `seconds` from its start.
     void set_music_position(double seconds);
+    // A track whose file is still on its way (Util::arriving) waits: play_music makes it
+    // current and stops what played before, set_music_position says where it has got to, and
+    // update, once a frame, starts it when the file is there, where its music has reached.
+    bool music_waiting() const;
+    void update();
     // level 0..10
     void music_volume(int level);
     bool music_playing() const;
@@ -61,6 +67,13 @@ public:
     std::map<std::string, ChunkPtr> samples;
     std::map<std::string, MusicPtr> tracks;
     std::string current_track;
+    struct Waiting {
+        std::string name;
+        bool loop = false;
+        double position = 0.0;   // seconds into the track at `since`
+        std::uint32_t since = 0;  // SDL ticks
+    };
+    std::optional<Waiting> waiting;
     bool mixer_open = false;
     bool muted = false;
     int music_mix_volume = 128;  // the mixer's volume for music when not muted

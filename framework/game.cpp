@@ -166,6 +166,8 @@ bool Game::step() {
     if (input.pressed(Input::Fullscreen)) graphics->toggle_fullscreen();
     if (input.take(Input::Mute)) toggle_mute();
     screen->count_frame(elapsed);
+    // A track whose file has just arrived starts before the screen asks what is playing.
+    audio->update();
     if (screen->update(input, *audio, elapsed)) {
         graphics->clear();
         screen->draw(*graphics);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/arrivals.h"
 #include "framework/util.h"
 
 void Graphics::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -126,6 +127,8 @@ void Graphics::set_color(int color) {
 SDL_Texture* Graphics::load_image(const std::string& file) {
     if (auto it = textures.find(ContentPath{file}); it != textures.end()) return it->second.get();
     const std::string path = std::string(kContentDir) + file;
+    // Still on its way is not lost: no entry, so the first frame after it arrives shows it.
+    if (Util::arriving(path)) return nullptr;
 
     TexturePtr texture;
     SDL_Surface* surface = IMG_Load(path.c_str());

@@ -2,6 +2,63 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// SDL's browser joysticks make their GUID from the pad's name, so a mapping row chosen by that
+// name or GUID can be any desktop layout. A pad the browser reports in its "standard" mapping
+// has one fixed layout whatever its name: it gets that layout, under its own GUID.
+// The name SDL has is the browser's, cut to 63 bytes.
+EM_JS(int, browser_pad_is_standard, (const char* name), {
+    const id = UTF8ToString(name);
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const pad of pads) {
+        if (pad && pad.id.startsWith(id) && pad.mapping === 'standard') return 1;
+    }
+    return 0;
+});
+
+constexpr const char* kStandardLayout =
+    ",Standard Gamepad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,lefttrigger:b6,"
+    "righttrigger:b7,back:b8,start:b9,leftstick:b10,rightstick:b11,dpup:b12,dpdown:b13,dpleft:b14,"
+    "dpright:b15,guide:b16,leftx:a0,lefty:a1,rightx:a2,righty:a3,";
+
+// SDL takes the first value a browser pad reports on an axis for its resting place and sends no
+// event for it, so the first push of a stick that rests at exactly 0 would be lost. The axes are
+// read after the events as well (the strongest push over all pads); pad_axis acts only on a
+// change of direction, so what the events already said changes nothing.
+template <typename Controllers, typename AxisBinds>
+void read_axes(const Controllers& controllers, const AxisBinds& axis_binds, Input& input) {
+    for (const auto& [axis, buttons] : axis_binds) {
+        Sint16 strongest = 0;
+        for (const auto& [id, controller] : controllers) {
+            const Sint16 value = SDL_GameControllerGetAxis(controller.get(), static_cast<SDL_GameControllerAxis>(axis));
+            if (std::abs(value) > std::abs(strongest)) strongest = value;
+        }
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = static_cast<Uint8>(axis);
+        event.caxis.value = strongest;
+        input.pad_axis(event);
+    }
+}
+
+void map_standard_pad(int index) {
+    const char* name = SDL_JoystickNameForIndex(index);
+    if (name == nullptr || !browser_pad_is_standard(name)) return;
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    SDL_GameControllerAddMapping((guid + std::string(kStandardLayout)).c_str());
+}
+
+}  // namespace
+#endif
+
 const Input::KeyBinds Input::kDefaultKeyBinds = {
     {SDL_SCANCODE_UP, Up},       {SDL_SCANCODE_W, Up},
     {SDL_SCANCODE_A, Left},      {SDL_SCANCODE_LEFT, Left},
@@ -105,6 +162,9 @@ bool Input::process() {
             break;
         }
     }
+#ifdef __EMSCRIPTEN__
+    read_axes(controllers, axis_binds, *this);
+#endif
     return true;
 }
 
@@ -189,6 +249,9 @@ void Input::ControllerCloser::operator()(SDL_GameController* controller) const {
 // it is unplugged, so each one is opened once, keyed by the id that its removal names.
 void Input::process_controllers() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+#ifdef __EMSCRIPTEN__
+        map_standard_pad(i);
+#endif
         if (!SDL_IsGameController(i)) continue;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
         if (id < 0 || controllers.contains(id)) continue;

@@ -79,8 +79,11 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
     if (music_position > Content::kCaveLoopEnd) music_position -= Content::kCaveLoopLength;
     play_time += e;
 
-    // 2. Music: starts once the title track has faded out, and again should it ever stop.
-    if (!audio.music_playing()) {
+    // 2. Music: starts once the title track has faded out, and again should it ever stop. A
+    // track still on its way is told where the timeline has got to, to join it there.
+    if (audio.music_waiting()) {
+        audio.set_music_position(music_position);
+    } else if (!audio.music_playing()) {
         music_position = 0.0;
         switch_music(audio);
     }

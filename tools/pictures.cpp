@@ -388,19 +388,31 @@ Canvas winner() {
     return c;
 }
 
-Canvas icon(int size) {
-    Canvas c(size, size);
-    const float r = float(size) / 2.0f;
+namespace {
+
+// The round medallion of the icons, of radius r about the canvas's middle; outside it the
+// canvas is `outside` (transparent for the desktop, rock for launchers that crop).
+Canvas medallion(int size, float r, std::uint32_t outside) {
+    Canvas c(size, size, outside);
+    const float middle = float(size) / 2.0f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r) / r;
+            const float d = std::hypot(float(x) + 0.5f - middle, float(y) + 0.5f - middle) / r;
             if (d > 1.0f) continue;
             std::uint32_t p = ramp({rgba(70, 60, 80), rgba(40, 32, 46), rgba(20, 16, 24)}, d);
             if (d > 0.93f) p = rgba(214, 176, 98);
             c.set(x, y, p);
         }
-    amulet(c, r, r * 1.08f, r * 0.5f, false);
+    amulet(c, middle, middle + r * 0.08f, r * 0.5f, false);
     return c;
 }
+
+}  // namespace
+
+Canvas icon(int size) { return medallion(size, float(size) / 2.0f, 0); }
+
+// Phones cut launcher icons to their own shape and keep at least the middle circle of 80 % of
+// the side: the square is filled to its edges, and the medallion stays inside that circle.
+Canvas maskable_icon(int size) { return medallion(size, float(size) * 0.4f, rgba(20, 16, 24)); }
 
 }  // namespace pictures

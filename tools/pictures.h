@@ -18,5 +18,7 @@ Canvas story();
 Canvas winner();
 // The amulet on a dark stone disc, `size` pixels square.
 Canvas icon(int size);
+// Opaque to the edges with the medallion in the middle 80 %, for launchers that crop.
+Canvas maskable_icon(int size);
 
 }  // namespace pictures

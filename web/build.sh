@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Grotmere for the browser into a static folder (index.html, grotmere.js,
-# grotmere.wasm, grotmere.data) that any static file server can host.
+# Builds Grotmere for the browser into a static folder (index.html and its page files,
+# grotmere.js, grotmere.wasm, grotmere.data with what the title needs, content/ with the rest,
+# icons/, a manifest and a service worker) that any static file server can host.
 #
 #   web/build.sh [CONTENT_DIR [OUT_DIR]]
 #
@@ -26,6 +27,69 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # build_library (cross/common.sh) configures the SDL family with emcmake.
 CONFIGURE=(emcmake cmake)
 TARGET_NAME="the browser"
+# Only what the game uses, compiled for size: the phone downloads all of it before the title.
+# No dummy, offscreen or disk drivers (the page always has its canvas and Web Audio), no
+# virtual joysticks, PNG as the only picture format, Ogg Vorbis as the only music format.
+SIZE_FLAGS=("-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG")
+SDL_TARGET_OPTIONS=(-DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DISKAUDIO=OFF -DSDL_VIRTUAL_JOYSTICK=OFF
+                    "${SIZE_FLAGS[@]}")
+SDL_IMAGE_TARGET_OPTIONS=(-DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF
+                          -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF
+                          -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+                          "${SIZE_FLAGS[@]}")
+SDL_MIXER_TARGET_OPTIONS=(-DSDL2MIXER_WAVE=OFF "${SIZE_FLAGS[@]}")
+
+# The page starts with what the title needs, packed into grotmere.data; it fetches the rest
+# after the title's first frame, in the order play needs it, and any other content file last.
+TITLE_FILES=(text.png title.png box.png)
+LATER_FILES=(tiles.png char.png story.png title.ogg funky-cave-0.ogg funky-cave-1.ogg funky-cave-2.ogg
+             funky-cave-3.ogg funky-cave-4.ogg winner.png)
+# The home-screen icons the manifest and index.html name, drawn by the content tool.
+ICON_DIR="$(dirname "$CONTENT_DIR")/icons"
+WEB_ICONS=(grotmere-192.png grotmere-512.png grotmere-maskable-180.png grotmere-maskable-512.png)
+PAGE_FILES=(index.html page.css page.js manifest.webmanifest)
+
+listed() {
+    local name="$1" entry
+    shift
+    for entry in "$@"; do [ "$entry" = "$name" ] && return 0; done
+    return 1
+}
+
+# 'a', 'b', ... for the lists in boot.js and sw.js.
+js_list() {
+    local out="" item
+    for item in "$@"; do out+="${out:+, }'$item'"; done
+    echo "$out"
+}
+
+# The site folder: the game, the page, the content fetched later, the icons, and boot.js and
+# sw.js written with their lists. The worker's cache is named by a hash of every other file,
+# so any change to the site makes a new one.
+write_site() {
+    local build="$1" later=("${LATER_FILES[@]}") file name
+    for file in "$CONTENT_DIR"/*; do
+        name="$(basename "$file")"
+        listed "$name" "${TITLE_FILES[@]}" "${LATER_FILES[@]}" || later+=("$name")
+    done
+    rm -rf "$OUT_DIR/content" "$OUT_DIR/icons"
+    mkdir -p "$OUT_DIR/content" "$OUT_DIR/icons"
+    cp "$build/grotmere.js" "$build/grotmere.wasm" "$build/grotmere.data" "$OUT_DIR/"
+    for name in "${PAGE_FILES[@]}"; do cp "$SOURCE_DIR/web/$name" "$OUT_DIR/"; done
+    for name in "${later[@]}"; do cp "$CONTENT_DIR/$name" "$OUT_DIR/content/"; done
+    for name in "${WEB_ICONS[@]}"; do
+        [ -f "$ICON_DIR/$name" ] || { log "no icon $ICON_DIR/$name: build the desktop game first"; exit 1; }
+        cp "$ICON_DIR/$name" "$OUT_DIR/icons/"
+    done
+    sed "s|'@LATER@'|$(js_list "${later[@]}")|" "$SOURCE_DIR/web/boot.js" >"$OUT_DIR/boot.js"
+
+    local files=(grotmere.js grotmere.wasm grotmere.data boot.js "${PAGE_FILES[@]}")
+    for name in "${later[@]}"; do files+=("content/$name"); done
+    for name in "${WEB_ICONS[@]}"; do files+=("icons/$name"); done
+    local hash
+    hash="$(cd "$OUT_DIR" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
+    sed -e "s|@BUILD@|$hash|" -e "s|'@FILES@'|$(js_list ./ "${files[@]}")|" "$SOURCE_DIR/web/sw.js" >"$OUT_DIR/sw.js"
+}
 
 build_game() {
     if [ ! -d "$CONTENT_DIR" ]; then
@@ -36,12 +100,11 @@ build_game() {
     log "building the game"
     emcmake cmake -S "$SOURCE_DIR/web" -B "$build" -DCMAKE_BUILD_TYPE=Release \
         -DGROTMERE_SOURCE_DIR="$SOURCE_DIR" -DGROTMERE_SDL_PREFIX="$PREFIX" \
-        -DGROTMERE_CONTENT_DIR="$CONTENT_DIR" >/dev/null
+        -DGROTMERE_CONTENT_DIR="$CONTENT_DIR" -DGROTMERE_TITLE_FILES="$(IFS=';'; echo "${TITLE_FILES[*]}")" >/dev/null
     cmake --build "$build" -j"$JOBS"
 
     mkdir -p "$OUT_DIR"
-    cp "$build/grotmere.js" "$build/grotmere.wasm" "$build/grotmere.data" "$OUT_DIR/"
-    cp "$SOURCE_DIR/web/index.html" "$OUT_DIR/index.html"
+    write_site "$build"
     log "wrote $OUT_DIR"
 }
 

@@ -1,8 +1,11 @@
 // Plays the browser build in headless Chromium and checks what a player would see:
 // the title is drawn, a key reaches the cave, the arrow keys move the player, the console
-// stays free of errors and the sound comes on with the first key; a page hidden for over a
-// minute comes back as it was left. Then the same on an emulated phone, upright and turned:
-// the screen fits whole, the touch controls play and the sound button mutes.
+// stays free of errors (security policy reports included) and the sound comes on with the
+// first key; a page hidden for over a minute comes back as it was left. Then the same on an
+// emulated phone, upright and turned: the screen fits whole, the touch controls play and the
+// sound button mutes. Then the phone on a slow link (the bytes before the title), the manifest
+// and icons for installing, offline play through the service worker and its cache swaps, and
+// gamepads under the names real browsers give them.
 //
 //   node test.mjs SITE_DIR [SCREENSHOT_DIR]
 //
@@ -22,24 +25,32 @@ const shots = process.argv[3] ? resolve(process.argv[3]) : null;
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',  // needed for streaming compilation
     '.data': 'application/octet-stream',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+    '.ogg': 'audio/ogg',
 };
 
-// A static file server for the site folder only; anything outside it is not found.
+// A static file server for the site folder only; anything outside it is not found. It sends
+// the files as they are, uncompressed and without caching headers, as the plainest host
+// would, and logs every request with the bytes of its body in `server.sent`. A body put in
+// `server.replace` under a path is sent in place of the file (a build that changed).
 function serve(root) {
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         const file = normalize(join(root, path === '/' ? 'index.html' : path));
-        let body = null;
-        if (file.startsWith(root + sep)) {
+        let body = server.replace.get(path) ?? null;
+        if (body === null && file.startsWith(root + sep)) {
             try {
                 if (statSync(file).isFile()) body = readFileSync(file);
             } catch {
                 body = null;
             }
         }
+        server.sent.push({ path, bytes: body === null ? 0 : body.length });
         if (body === null) {
             response.writeHead(404).end();
             return;
@@ -47,6 +58,8 @@ function serve(root) {
         response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
         response.end(body);
     });
+    server.sent = [];
+    server.replace = new Map();
     return new Promise(ready => server.listen(0, '127.0.0.1', () => ready(server)));
 }
 
@@ -517,7 +530,10 @@ async function soundButton(page) {
     }
 }
 
-function watch(page, name, problems) {
+async function watch(page, name, problems) {
+    // A refused file or script is an error in the console too; this names the rule it broke.
+    await page.addInitScript(() => document.addEventListener('securitypolicyviolation', event =>
+        console.error(`security policy: ${event.violatedDirective} refused ${event.blockedURI}`)));
     page.on('console', message => {
         if (message.type() === 'error') problems.push(`${name} console: ${message.text()} ${message.location().url || ''}`.trim());
     });
@@ -525,6 +541,331 @@ function watch(page, name, problems) {
     page.on('response', response => {
         if (response.status() >= 400) problems.push(`${name} HTTP ${response.status()}: ${response.url()}`);
     });
+}
+
+// ---- A phone on a slow link --------------------------------------------------------------
+
+// "Fast 3G" as the browser's developer tools define it.
+const kSlowLink = { offline: false, latency: 562, downloadThroughput: 1440 * 1000 / 8, uploadThroughput: 675 * 1000 / 8 };
+const kTitleBudget = 1.5 * 1000 * 1000;  // bytes before the title may be drawn
+
+// The page marks the title's first frame; from then on it fetches the rest of the content.
+// Everything the server sent before the first of those files is what the title cost.
+async function slowLink(browser, server, url, problems) {
+    const context = await browser.newContext({
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    });
+    const page = await context.newPage();
+    await watch(page, 'slow link', problems);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', kSlowLink);
+    server.sent.length = 0;
+    await page.goto(url);
+    const shown = await poll('the title on the slow link', () =>
+        page.evaluate(() => document.documentElement.dataset.title === 'shown'), 120000).catch(() => false);
+    const title = shown ? await titleScreen(page, 'slow-title') : null;
+    const seconds = await page.evaluate(() =>
+        (performance.getEntriesByName('grotmere-title')[0]?.startTime ?? NaN) / 1000);
+    const first = server.sent.findIndex(entry => entry.path.startsWith('/content/'));
+    const before = first < 0 ? server.sent : server.sent.slice(0, first);
+    const bytes = before.reduce((sum, entry) => sum + entry.bytes, 0);
+    // Timings are not checked (they vary with the machine); the bytes decide.
+    console.log(`# slow link: title after ${seconds.toFixed(1)} s and ${bytes} bytes ` +
+        `(${before.map(entry => `${entry.path} ${entry.bytes}`).join(', ')})`);
+    check('slow link: the title is drawn', title !== null);
+    check('slow link: at most 1.5 MB before the title', bytes <= kTitleBudget, `${bytes} bytes`);
+    // The count covers the code and the title's data, and nothing of the rest came before.
+    const paths = before.map(entry => entry.path);
+    const kTitleNeeds = ['/', '/grotmere.js', '/grotmere.wasm', '/grotmere.data'];
+    const kPageFiles = /^\/(page\.css|page\.js|boot\.js|manifest\.webmanifest|icons\/[\w-]+\.png)$/;
+    check('slow link: before the title only the page, the code and the title\'s data',
+        kTitleNeeds.every(path => paths.includes(path)) &&
+        paths.every(path => kTitleNeeds.includes(path) || kPageFiles.test(path)), paths.join(' '));
+
+    // The rest arrives in the background; the cave then has its pictures.
+    if (title) {
+        await page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.suspend());
+        await page.keyboard.press('Enter');
+        const cave = await poll('the cave on the slow link', async () => {
+            const picture = await grab(page, 'slow-cave');
+            return changedPixels(picture, title) > 0 ? picture : null;
+        }, 60000).catch(() => null);
+        check('slow link: the cave comes while the content is still arriving', cave !== null);
+    }
+    await context.close();
+}
+
+// ---- Installing on a phone ---------------------------------------------------------------
+
+async function installable(browser, url, problems) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await watch(page, 'install', problems);
+    await page.goto(url);
+    const head = await page.evaluate(() => ({
+        manifest: document.querySelector('link[rel="manifest"]')?.href ?? '',
+        capable: document.querySelector('meta[name="apple-mobile-web-app-capable"]')?.content ?? '',
+        statusBar: document.querySelector('meta[name="apple-mobile-web-app-status-bar-style"]')?.content ?? '',
+        touchIcon: document.querySelector('link[rel="apple-touch-icon"]')?.href ?? '',
+    }));
+    const response = await page.request.get(head.manifest || `${url}manifest.webmanifest`);
+    check('the manifest is served as a manifest', response.ok() &&
+        response.headers()['content-type'] === 'application/manifest+json', response.headers()['content-type']);
+    let manifest = {};
+    try {
+        manifest = await response.json();
+    } catch (error) {
+        check('the manifest is JSON', false, error.message);
+    }
+    const colour = /^#[0-9a-f]{6}$/i;
+    const fields = [
+        ['name', manifest.name === 'Grotmere'],
+        ['short_name', typeof manifest.short_name === 'string' && manifest.short_name.length > 0 && manifest.short_name.length <= 12],
+        ['start_url', new URL(manifest.start_url ?? '', head.manifest).href === url],
+        ['display', ['fullscreen', 'standalone'].includes(manifest.display)],
+        ['orientation', manifest.orientation === 'any'],
+        ['background_color', colour.test(manifest.background_color ?? '')],
+        ['theme_color', colour.test(manifest.theme_color ?? '')],
+    ].filter(([, ok]) => !ok).map(([field]) => field);
+    check('the manifest names, starts and shows the game full screen', fields.length === 0, `wrong: ${fields.join(' ')}`);
+    // The browser's own reading of it.
+    const cdp = await context.newCDPSession(page);
+    const parsed = await cdp.send('Page.getAppManifest');
+    check('the browser reads the manifest without complaint', parsed.errors.length === 0,
+        parsed.errors.map(error => error.message).join('; '));
+
+    // Every icon is there at the size it claims, and one is for launchers that crop.
+    const icons = manifest.icons ?? [];
+    const wanted = [['192x192', 'any'], ['512x512', 'any'], [null, 'maskable']];
+    const missing = wanted.filter(([sizes, purpose]) => !icons.some(icon =>
+        (sizes === null || icon.sizes === sizes) && (icon.purpose ?? 'any').split(' ').includes(purpose)));
+    check('the manifest has icons of 192 and 512 pixels and a maskable one', missing.length === 0,
+        missing.map(([sizes, purpose]) => `${sizes ?? ''} ${purpose}`).join(', '));
+    const measured = await page.evaluate(async list => Promise.all(list.map(async ({ src, sizes }) => {
+        const image = new Image();
+        image.src = src;
+        try {
+            await image.decode();
+        } catch {
+            return `${src} does not load`;
+        }
+        return `${image.naturalWidth}x${image.naturalHeight}` === sizes ? '' : `${src} is ${image.naturalWidth}x${image.naturalHeight}`;
+    })), icons.map(icon => ({ src: new URL(icon.src, head.manifest).href, sizes: icon.sizes })));
+    const wrong = measured.filter(Boolean);
+    check('every icon of the manifest has its size', icons.length > 0 && wrong.length === 0, wrong.join(', '));
+    const touchIcon = head.touchIcon ? await page.request.get(head.touchIcon) : null;
+    check("the page has Apple's home-screen tags", head.capable === 'yes' && head.statusBar !== '' &&
+        touchIcon !== null && touchIcon.ok(), JSON.stringify(head));
+    await context.close();
+}
+
+// ---- Offline ------------------------------------------------------------------------------
+
+// The service worker's caches, by name, with the paths each holds.
+function cachedSite(page) {
+    return page.evaluate(async () => {
+        const out = {};
+        for (const name of await caches.keys()) {
+            out[name] = (await (await caches.open(name)).keys()).map(request => new URL(request.url).pathname);
+        }
+        return out;
+    });
+}
+
+async function offline(browser, server, url, problems) {
+    const context = await browser.newContext({ viewport: { width: 1100, height: 1100 } });
+    const page = await context.newPage();
+    await watch(page, 'offline', problems);
+    server.sent.length = 0;
+    await page.goto(url);
+    if (!(await titleScreen(page, 'offline-first'))) return context.close();
+    // The worker comes once the content has all arrived; it then fills its cache.
+    const active = await poll('the service worker', () => page.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated'), 30000).catch(() => false);
+    check('a service worker is installed after the first visit', active);
+    const cached = await cachedSite(page);
+    const names = Object.keys(cached);
+    const served = [...new Set(server.sent.filter(entry => entry.bytes > 0 && entry.path !== '/sw.js').map(entry => entry.path))];
+    const uncached = served.filter(path => !(cached[names[0]] ?? []).includes(path));
+    check('one cache, named by the build, holds every file the page used',
+        names.length === 1 && /^grotmere-[0-9a-f]{16}$/.test(names[0]) && uncached.length === 0,
+        `${names.join(' ')}; not cached: ${uncached.join(' ')}`);
+
+    await page.reload();
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller?.state ?? 'none');
+    check('the service worker controls the page after a reload', controlled === 'activated', controlled);
+    // The browser's own verdict on installing, now that manifest, icons and worker are all there
+    // (the test's private browser profile is the one thing it may hold against the page).
+    const verdict = await (await context.newCDPSession(page)).send('Page.getInstallabilityErrors');
+    const against = verdict.installabilityErrors.map(error => error.errorId).filter(id => id !== 'in-incognito');
+    check('the browser finds the page installable', against.length === 0, against.join(' '));
+
+    await context.setOffline(true);
+    await page.reload();
+    const title = await titleScreen(page, 'offline-title');
+    if (title) {
+        await page.keyboard.press('Enter');
+        const cave = await poll('the cave offline', async () => {
+            const picture = await grab(page, 'offline-cave');
+            return changedPixels(picture, title) > 0 ? picture : null;
+        }, 20000).catch(() => null);
+        check('offline: a key reaches the cave', cave !== null);
+        if (cave) await standsStill(page, 'offline-cave-still', 30, 30, 'offline: the cave is drawn and stands still');
+    }
+    await context.setOffline(false);
+
+    // A new build whose fetch fails leaves the old cache in charge, and none half filled.
+    const original = readFileSync(join(site, 'sw.js'), 'utf8');
+    const broken = original.replace(/grotmere-[0-9a-f]{16}/, 'grotmere-0000000000000000')
+        .replace("'./'", "'./', 'content/gone.png'");
+    server.replace.set('/sw.js', Buffer.from(broken));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()).catch(() => {}));
+    await poll('the failed install to end', () => page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return !r.installing;
+    }), 20000).catch(() => {});
+    const afterFailure = Object.keys(await cachedSite(page));
+    check('a build that cannot be fetched whole leaves the old cache alone',
+        afterFailure.length === 1 && afterFailure[0] === names[0], afterFailure.join(' '));
+
+    // A good new build is filled beside the old one, waits while the old one serves this page,
+    // and takes over, alone, once no page of the old one is open.
+    const renamed = original.replace(/grotmere-[0-9a-f]{16}/, 'grotmere-1111111111111111');
+    server.replace.set('/sw.js', Buffer.from(renamed));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()));
+    await poll('the new build to wait', () => page.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistration())?.waiting?.state === 'installed'), 30000).catch(() => {});
+    const beside = Object.keys(await cachedSite(page));
+    await page.close();
+    const next = await context.newPage();
+    await watch(next, 'offline', problems);
+    await next.goto(url);
+    await titleScreen(next, 'offline-next');
+    const swapped = await poll('the old cache to go', async () => {
+        const now = await cachedSite(next);
+        return Object.keys(now).join() === 'grotmere-1111111111111111' ? now : null;
+    }, 20000).catch(() => cachedSite(next));
+    check('a new build is cached beside the old one and replaces it whole on the next visit',
+        beside.length === 2 && beside.includes('grotmere-1111111111111111') && beside.includes(names[0]) && Object.keys(swapped).join() === 'grotmere-1111111111111111' &&
+        swapped['grotmere-1111111111111111'].length === cached[names[0]].length,
+        `while waiting: ${beside.join(' ')}; after: ${Object.keys(swapped).join(' ')}`);
+    server.replace.clear();
+    await context.close();
+}
+
+// ---- Gamepads ---------------------------------------------------------------------------
+
+// Names real browsers give pads that they lay out in the standard mapping. SDL makes a pad's
+// identity (GUID) from the first letters of its name, so each must still get the one standard
+// layout, whatever row of the mapping list those letters happen to match.
+const kPadNames = [
+    ['Chromium, Xbox 360', 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)'],
+    // Its first 11 letters are those of a Linux driver's pad with another layout in the mapping list.
+    ['Chromium, Xbox 360 wireless', 'Xbox 360 Wireless Controller (STANDARD GAMEPAD Vendor: 045e Product: 0719)'],
+    ['Firefox, Xbox 360', '045e-028e-Microsoft X-Box 360 pad'],
+    ['generic, with a comma', 'Generic, USB Gamepad (Vendor: 0079 Product: 0011)'],
+    ['DualShock 4', 'Wireless Controller (STANDARD GAMEPAD Vendor: 054c Product: 09cc)'],
+];
+// The standard mapping: buttons 8 Back, 9 Start, 12 to 15 the d-pad; axes 0 and 1 the left
+// stick, 2 and 3 the right one.
+const kBack = 8, kStart = 9;
+const kDpad = { up: 12, down: 13, left: 14, right: 15 };
+const kStick = { left: [0, -1], right: [0, 1], up: [1, -1], down: [1, 1] };
+
+// Before the page loads: a pad the browser reports as present from the start, and its
+// gamepadconnected event once the page is there. `padState` changes it as a hand would, with
+// the timestamp the browser moves on with every change.
+function injectPad(name) {
+    const pad = {
+        id: name, index: 0, connected: true, mapping: 'standard', timestamp: 1,
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [pad, null, null, null] });
+    globalThis.padState = (kind, index, value) => {
+        if (kind === 'button') pad.buttons[index] = { pressed: value !== 0, touched: value !== 0, value };
+        else pad.axes[index] = value;
+        pad.timestamp += 1;
+    };
+    addEventListener('load', () => {
+        const event = new Event('gamepadconnected');
+        event.gamepad = pad;
+        dispatchEvent(event);
+    });
+}
+
+async function playWithPad(browser, url, label, name, problems) {
+    const context = await browser.newContext({
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    });
+    const page = await context.newPage();
+    await watch(page, `pad ${label}`, problems);
+    await page.addInitScript(injectPad, name);
+    await page.goto(url);
+    const setPad = (kind, index, value) => page.evaluate(([k, i, v]) => globalThis.padState(k, i, v), [kind, index, value]);
+    const press = async button => {
+        await setPad('button', button, 1);
+        await frames(page, 5);
+        await setPad('button', button, 0);
+    };
+    const touchShown = () => page.locator('#pad').isVisible();
+
+    const title = await titleScreen(page, `pad-title`);
+    if (!title) return context.close();
+    const touchAtFirst = await touchShown();
+    await press(kStart);
+    const cave = await poll('the cave by Start', async () => {
+        const picture = await grab(page, 'pad-cave');
+        return changedPixels(picture, title) > 0 ? picture : null;
+    }, 20000).catch(() => null);
+    check(`pad (${label}): Start leaves the title`, cave !== null);
+    if (!cave) return context.close();
+    check(`pad (${label}): the touch controls hide while the pad is used`, touchAtFirst && !(await touchShown()),
+        `shown at first: ${touchAtFirst}`);
+
+    let still = await standsStill(page, 'pad-still', 30, 10, `pad (${label}): the cave stands still`);
+    const ways = [
+        ['the d-pad', direction => setPad('button', kDpad[direction], 1), direction => setPad('button', kDpad[direction], 0)],
+        ['the left stick', direction => setPad('axis', kStick[direction][0], kStick[direction][1]),
+            direction => setPad('axis', kStick[direction][0], 0)],
+        ['the right stick', direction => setPad('axis', kStick[direction][0] + 2, kStick[direction][1]),
+            direction => setPad('axis', kStick[direction][0] + 2, 0)],
+        ['the d-pad after the sticks', direction => setPad('button', kDpad[direction], 1),
+            direction => setPad('button', kDpad[direction], 0)],
+    ];
+    // Never down: the explorer starts at the cave's mouth, and stepping out of it on the first
+    // floor opens a message that holds play still. Each walk first tries going back the way the
+    // last one went, so the explorer stays near the start rather than end up in a dead end.
+    const kWays = ['left', 'right', 'up'];
+    const kReturn = { left: 'right', right: 'left', up: 'up' };
+    let order = kWays;
+    for (const [what, hold, release] of ways) {
+        const moved = await walk(page, still, order, hold, release);
+        check(`pad (${label}): ${what} walks`, moved !== null, moved || 'no direction changed the picture');
+        const back = kReturn[moved?.split(':')[0]];
+        if (back) order = [back, ...kWays.filter(direction => direction !== back)];
+        still = await standsStill(page, 'pad-still', 10, 10, `pad (${label}): letting go of ${what} stops the walk`);
+    }
+
+    // Back is Select, as on the desktop: it shows the floor's map and hides it again.
+    await press(kBack);
+    const map = await poll('the map', async () => {
+        const picture = await grab(page, 'pad-map');
+        return changedPixels(picture, still) > 0 ? picture : null;
+    }, 5000).catch(() => null);
+    await press(kBack);
+    const back = await poll('the cave again', async () =>
+        changedPixels(await grab(page, 'pad-unmapped'), still) === 0, 5000).catch(() => false);
+    check(`pad (${label}): Back shows the map and hides it`, map !== null && back);
+
+    // A touch anywhere brings the touch controls back.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 4, y: 4 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const returned = await poll('the touch controls', () => touchShown(), 5000).catch(() => false);
+    check(`pad (${label}): the next touch brings the touch controls back`, returned);
+    await context.close();
 }
 
 async function main() {
@@ -545,7 +886,7 @@ async function main() {
     const problems = [];
     try {
         const page = await browser.newPage({ viewport: { width: 1100, height: 1100 } });
-        watch(page, 'desktop', problems);
+        await watch(page, 'desktop', problems);
         await play(page, url);
         if (shots) writeFileSync(join(shots, 'page.png'), await page.screenshot());
         await awayAndBack(page, 63000);
@@ -556,10 +897,19 @@ async function main() {
             viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
         });
         const phonePage = await phone.newPage();
-        watch(phonePage, 'phone', problems);
+        await watch(phonePage, 'phone', problems);
         await playOnPhone(phonePage, url);
         await soundButton(phonePage);
         await phone.close();
+        scope = kDesktop;
+
+        await slowLink(browser, server, url, problems);
+        await installable(browser, url, problems);
+        await offline(browser, server, url, problems);
+        for (const [index, [label, name]] of kPadNames.entries()) {
+            scope = { check: '', shot: `pad${index}-` };
+            await playWithPad(browser, url, label, name, problems);
+        }
         scope = kDesktop;
     } finally {
         await browser.close();

@@ -61,6 +61,39 @@ TEST_F(AudioTest, SameNameDoesNotRestartAndStopClearsIt) {
     EXPECT_EQ(audio->tracks.size(), 1u) << "loaded once";
 }
 
+// The browser build fetches the music after the title: a track not there yet is current,
+// silent and unreported, and starts once a frame finds it arrived. A stop forgets it.
+TEST_F(AudioTest, TrackStillOnItsWayWaitsQuietlyAndStartsWhenItArrives) {
+    content.write_wav("tune.wav");
+    content.write_wav("other.wav");
+    audio->play_music("other.wav", true);
+    const ArrivingLater late("tune.wav");
+    testing::internal::CaptureStderr();
+    audio->play_music("tune.wav", true);
+    EXPECT_EQ(audio->current_track, "tune.wav");
+    EXPECT_TRUE(audio->music_waiting());
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT) << "the track before must not play on";
+    audio->update();
+    EXPECT_TRUE(audio->music_waiting());
+    EXPECT_EQ(audio->tracks.count("content/tune.wav"), 0u) << "no miss may be remembered";
+
+    late.arrive();
+    audio->update();
+    EXPECT_FALSE(audio->music_waiting());
+    EXPECT_TRUE(audio->music_playing());
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
+    EXPECT_EQ(audio->tracks.count("content/tune.wav"), 1u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    const ArrivingLater later("late.wav");
+    audio->play_music("late.wav", true);
+    audio->stop_music();
+    later.arrive();
+    audio->update();
+    EXPECT_FALSE(audio->music_waiting());
+    EXPECT_EQ(audio->tracks.count("content/late.wav"), 0u) << "a stopped track is not started";
+}
+
 TEST_F(AudioTest, VolumeLevelsScaleToTheMixer) {
     const std::pair<int, int> levels[] = {{10, 128}, {5, 64}, {1, 12}, {0, 0}, {7, 89}};
     for (const auto& [level, volume] : levels) {

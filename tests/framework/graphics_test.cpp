@@ -142,6 +142,23 @@ TEST_F(GraphicsTest, MissingImageIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(read_pixel(*graphics, 1, 1), 0x000000ffu);
 }
 
+// The browser build fetches most pictures after the title: one not there yet is drawn as
+// soon as it is, without a word meanwhile.
+TEST_F(GraphicsTest, ImageStillOnItsWayIsNotAFailureAndShowsOnceItArrives) {
+    open(4, 4);
+    const ArrivingLater late("late.png");
+    testing::internal::CaptureStderr();
+    graphics->blit("late.png");
+    EXPECT_EQ(read_pixel(*graphics, 1, 1), 0x000000ffu);
+    EXPECT_EQ(graphics->textures.count("content/late.png"), 0u) << "no miss may be remembered";
+
+    content.write_png("late.png", 2, 2, [](int, int) { return 0xff0000ffu; });
+    late.arrive();
+    graphics->blit("late.png");
+    EXPECT_EQ(read_pixel(*graphics, 1, 1), 0xff0000ffu);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // A picture that loads but cannot become a texture (here: no renderer left to hold it) used to
 // vanish without a word. It is reported like a missing file, once.
 TEST_F(GraphicsTest, ImageThatCannotBecomeATextureIsReportedOnce) {

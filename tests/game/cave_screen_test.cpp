@@ -331,6 +331,31 @@ TEST_F(CaveScreenTest, WithNoMusicPlayingTheTimelineStartsAgainWithTheFloorsTrac
     EXPECT_NEAR(screen.play_time, 0.016, 1e-9) << "play time runs on regardless";
 }
 
+// In the browser a floor's track may still be on its way when play begins: the timeline runs
+// on without it, and the track, once there, joins it where it has got to.
+TEST_F(CaveScreenTest, ATrackArrivingLateJoinsTheTimelineWhereItHasGotTo) {
+    const ArrivingLater late("funky-cave-0.ogg");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(audio->music_waiting());
+    EXPECT_EQ(audio->current_track, "funky-cave-0.ogg");
+    screen.music_position = 100.0;
+    for (int frame = 0; frame < 10; ++frame) ASSERT_TRUE(step());
+    EXPECT_NEAR(screen.music_position, 100.0 + 10 * 0.016, 1e-4) << "the timeline must run on";
+    EXPECT_FALSE(audio->music_playing());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "not there yet is not missing";
+
+    plant_music(*audio, "funky-cave-0.ogg");
+    late.arrive();
+    audio->update();
+    ASSERT_TRUE(audio->music_playing());
+    EXPECT_FALSE(audio->music_waiting());
+    // This mixer reports whole seconds for WAV.
+    EXPECT_NEAR(Mix_GetMusicPosition(audio->tracks.at("content/funky-cave-0.ogg").get()), screen.music_position, 1.5);
+    ASSERT_TRUE(step());
+    EXPECT_NEAR(screen.music_position, 100.0 + 11 * 0.016, 1e-4) << "the timeline goes on from there";
+}
+
 TEST_F(CaveScreenTest, AnOpenMessageHoldsPlayAndTheCountdownStill) {
     open_room(1, 1);
     place(1, 1, 256, 224);

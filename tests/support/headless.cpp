@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "framework/arrivals.h"
+
 void use_dummy_drivers(bool force) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", force ? 1 : 0);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", force ? 1 : 0);
@@ -197,6 +199,12 @@ void ContentDir::write_png(const std::string& name, int width, int height,
     EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << SDL_GetError();
     SDL_FreeSurface(surface);
 }
+
+ArrivingLater::ArrivingLater(const std::string& name) : path("content/" + name) { Util::expect_arrival(path); }
+
+ArrivingLater::~ArrivingLater() { arrive(); }
+
+void ArrivingLater::arrive() const { Util::mark_arrived(path); }
 
 void ContentDir::write_wav(const std::string& name) const {
     const std::vector<std::uint8_t> bytes = silent_wav(22050, 2, 16, 2205);  // 0.1 s

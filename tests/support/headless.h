@@ -63,6 +63,19 @@ void push_key(SDL_Scancode key, bool down);
 // Pushes the events, then runs Input::process once.
 void tap(Input& input, SDL_Scancode key);
 
+// Marks content/<name> as still on its way for the object's lifetime, as the browser build
+// does for the files it fetches after the title.
+class ArrivingLater {
+public:
+    explicit ArrivingLater(const std::string& name);
+    ~ArrivingLater();
+    ArrivingLater(const ArrivingLater&) = delete;
+    ArrivingLater& operator=(const ArrivingLater&) = delete;
+    void arrive() const;
+
+    std::string path;
+};
+
 // Makes a fresh folder with an empty content/ and works inside it for the object's
 // lifetime, so tests draw from sheets they made themselves.
 class ContentDir {

@@ -119,6 +119,44 @@ TEST_F(Content, PicturesArePngOfTheirExactSize) {
     }
 }
 
+// The web page's icons: the round one is see-through outside its medallion; the maskable
+// ones, which launchers crop to their own shape keeping the middle circle of 80 % of the
+// side, are opaque to the edges with everything but plain rock inside that circle.
+TEST_F(Content, WebIconsHaveTheirSizesAndTheMaskableOnesKeepToTheSafeCircle) {
+    struct Case {
+        const char* name;
+        int size;
+        bool maskable;
+    };
+    const Case cases[] = {{"grotmere-192.png", 192, false},
+                          {"grotmere-512.png", 512, false},
+                          {"grotmere-maskable-180.png", 180, true},
+                          {"grotmere-maskable-512.png", 512, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture p = load_picture(std::string("../icons/") + c.name);
+        ASSERT_EQ(p.width, c.size);
+        ASSERT_EQ(p.height, c.size);
+        const std::uint32_t corner = p.at(0, 0);
+        EXPECT_EQ(corner & 255, c.maskable ? 255u : 0u);
+        // The amulet's soft shadow may tint the rock by a shade; anything more is art.
+        const auto rock = [&](int x, int y) {
+            for (int shift : {8, 16, 24})
+                if (std::abs(int((p.at(x, y) >> shift) & 255) - int((corner >> shift) & 255)) > 4) return false;
+            return p.alpha(x, y) == int(corner & 255);
+        };
+        int outside_safe = 0, inside_art = 0;
+        for (int y = 0; y < c.size; ++y)
+            for (int x = 0; x < c.size; ++x) {
+                const double d = std::hypot(x + 0.5 - c.size / 2.0, y + 0.5 - c.size / 2.0);
+                if (c.maskable && (p.alpha(x, y) != 255 || (d > 0.4 * c.size && !rock(x, y)))) ++outside_safe;
+                if (d < 0.4 * c.size && !rock(x, y)) ++inside_art;
+            }
+        EXPECT_EQ(outside_safe, 0) << "pixels a launcher may crop away";
+        EXPECT_GT(inside_art, c.size * c.size / 4) << "the medallion fills the middle";
+    }
+}
+
 TEST_F(Content, FontSheetHasABlankSpaceAndInkInEveryPrintableGlyph) {
     const Picture font = load_picture("text.png");
     ASSERT_EQ(font.width, 128);
