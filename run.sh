@@ -1,31 +1,25 @@
 #!/usr/bin/env bash
 # Grotmere's two set-up commands:
-#   ./run.sh play   install what is missing, build, and start the game
-#   ./run.sh test   install what is missing, build, and run every test
+#   ./run.sh play   install what the game needs, build the game alone, and start it
+#   ./run.sh test   install what every test needs, build everything, and run every test
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
-    g++ cmake make pkg-config
-    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev libogg-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-utils
-    g++-mingw-w64-x86-64 icoutils zip unzip nsis wine wine64 liblnk-utils
-    desktop-file-utils appstream dpkg-dev file lintian man-db python3 time
-    libtcod-dev
-    openbox
-)
-
-# install_missing, shared with the cross builds.
+# install_missing and the package lists, one list per purpose (cross/common.sh).
 LOG_PREFIX=run.sh
 source cross/common.sh
 
-# build <folder> [cmake options...]
-build() {
+# configure <folder> [cmake options...]
+configure() {
     local dir=$1
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" -j"$(nproc)"
+}
+
+# build <folder> [cmake options...]: configures and builds everything.
+build() {
+    configure "$@"
+    cmake --build "$1" -j"$JOBS"
 }
 
 # The second configuration: the same suite with address and undefined-behaviour sanitizers
@@ -38,20 +32,27 @@ sanitized_tests() {
     ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -E "^script\.(install|lintian|web|windows)_test$"
+        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "^script\.(install|lintian|web|windows)_test$"
 }
 
 case "${1:-}" in
     play)
-        install_missing "${PACKAGES[@]}"
-        build build
+        install_missing "${GAME_PACKAGES[@]}"
+        # Only the game and its content. A build/ that `./run.sh test` set up keeps its tests
+        # configured (their packages are there); a new one is made without them.
+        options=()
+        [ -f build/CMakeCache.txt ] || options=(-DGROTMERE_TESTS=OFF -DGROTMERE_BENCH=OFF)
+        configure build "${options[@]}"
+        cmake --build build -j"$JOBS" --target grotmere content
         cd build
         exec ./grotmere
         ;;
     test)
-        install_missing "${PACKAGES[@]}"
-        build build
-        ctest --test-dir build --output-on-failure
+        install_missing "${GAME_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" "${X_TEST_PACKAGES[@]}" \
+            "${PACKAGE_TEST_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
+            "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+        build build -DGROTMERE_TESTS=ON -DGROTMERE_BENCH=ON
+        ctest --test-dir build --output-on-failure --parallel "$(nproc)"
         sanitized_tests
         ;;
     *)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Start-up time and peak memory of the real game, on an X display (run it under xvfb-run).
+"""Start-up time and peak memory of the real game, on an X display (tests/scripts/xvfb.sh gives it a private one).
 
-    xvfb-run -a python3 bench/startup.py <grotmere binary> <folder holding content/> [runs]
+    tests/scripts/xvfb.sh python3 bench/startup.py <grotmere binary> <folder holding content/> [runs]
 
 A Windows build (a binary whose name ends in .exe) is started under Wine, in the prefix that
 WINEPREFIX names.
@@ -138,7 +138,7 @@ def main(argv):
     runs = int(argv[3]) if len(argv) == 4 else 10
     display = x11.XOpenDisplay(None)
     if not display:
-        sys.exit("startup.py: no X display; run it under xvfb-run")
+        sys.exit("startup.py: no X display; run it under tests/scripts/xvfb.sh")
     times, peaks = [], []
     for run in range(runs):
         ms, mb, status = one_run(display, binary, folder)

@@ -1,6 +1,32 @@
-# Shared by the cross builds (web/build.sh, windows/build.sh): Debian packages, Debian's SDL
-# source packages and the cache folders they are kept in. Source it after defining
-# LOG_PREFIX; it sets nothing else up on its own.
+# Shared by run.sh, the cross builds (web/build.sh, windows/build.sh) and their tests: the
+# Debian packages each purpose needs, installing them, Debian's SDL source packages and the
+# cache folders they are kept in. Source it after defining LOG_PREFIX; it sets nothing else
+# up on its own.
+
+# Debian packages by purpose, each named once. `./run.sh play` installs GAME_PACKAGES only;
+# `./run.sh test` installs every list; the cross builds and tests install their own when run
+# alone (after a desktop build, which brought GAME_PACKAGES).
+CMAKE_PACKAGES=(cmake make)
+# The game and its content tool (which encodes the music with libvorbisenc).
+GAME_PACKAGES=(g++ "${CMAKE_PACKAGES[@]}" pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+    libvorbis-dev libogg-dev)
+# Unit tests and benchmarks; libtcod is only the sight benchmark's yardstick.
+UNIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libtcod-dev)
+# The real game on a private X server: its cookie, keys, screenshots, X events.
+X_TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils python3 openbox)
+# apt-get source (the cross builds' SDL), dpkg-shlibdeps (CPack) and dpkg-parsechangelog.
+DPKG_DEV_PACKAGES=(dpkg-dev)
+# The install and the .deb checked: validators, lintian, the manual page.
+PACKAGE_TEST_PACKAGES=("${DPKG_DEV_PACKAGES[@]}" desktop-file-utils appstream file lintian man-db time)
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64 icoutils zip nsis)
+WINDOWS_TEST_PACKAGES=(wine wine64 unzip liblnk-utils binutils)
+WEB_BUILD_PACKAGES=(emscripten)
+# Node.js comes with emscripten; npm is looked for as a command (web_test.sh), as another
+# packaging of Node.js may bring it inside its nodejs.
+WEB_TEST_PACKAGES=(chromium)
+
+# Build jobs: the whole machine.
+JOBS=$(nproc)
 
 # Without a home folder (some CI runners) the caches go to /var/tmp, which survives reboots.
 cache_base="${XDG_CACHE_HOME:-${HOME:+$HOME/.cache}}"
@@ -42,6 +68,14 @@ install_missing() {
     log "installing ${missing[*]}"
     apt_update_once
     apt_retry env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# require_content <folder>: the cross builds pack the desktop build's generated content.
+require_content() {
+    if [ ! -d "$1" ]; then
+        log "no content folder at $1: build the desktop game first (./run.sh play) or name one"
+        exit 1
+    fi
 }
 
 # apt-get source needs a deb-src entry; add one for bookworm main when the machine has none.

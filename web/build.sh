@@ -14,7 +14,6 @@ set -euo pipefail
 SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 CONTENT_DIR="$(realpath -m "${1:-$SOURCE_DIR/build/content}")"
 OUT_DIR="$(realpath -m "${2:-$SOURCE_DIR/build/web/site}")"
-JOBS=2  # the build machines are small and shared
 
 LOG_PREFIX=web/build.sh
 # shellcheck source=../cross/common.sh
@@ -92,10 +91,7 @@ write_site() {
 }
 
 build_game() {
-    if [ ! -d "$CONTENT_DIR" ]; then
-        log "no content folder at $CONTENT_DIR: build the desktop game first (./run.sh test) or name one"
-        exit 1
-    fi
+    require_content "$CONTENT_DIR"
     local build="$OUT_DIR.build"
     log "building the game"
     emcmake cmake -S "$SOURCE_DIR/web" -B "$build" -DCMAKE_BUILD_TYPE=Release \
@@ -108,6 +104,6 @@ build_game() {
     log "wrote $OUT_DIR"
 }
 
-install_missing emscripten cmake make dpkg-dev
+install_missing "${WEB_BUILD_PACKAGES[@]}" "${CMAKE_PACKAGES[@]}" "${DPKG_DEV_PACKAGES[@]}"
 build_sdl_family "emcc-$(emcc -dumpversion)"
 build_game

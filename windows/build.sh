@@ -17,7 +17,6 @@ SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 CONTENT_DIR="$(realpath -m "${1:-$SOURCE_DIR/build/content}")"
 OUT_DIR="$(realpath -m "${2:-$SOURCE_DIR/build/windows}")"
 ICON_DIR="$(dirname "$CONTENT_DIR")/icons"
-JOBS=2  # the build machines are small and shared
 
 LOG_PREFIX=windows/build.sh
 # shellcheck source=../cross/common.sh
@@ -42,10 +41,7 @@ make_icon() {
 }
 
 build_game() {
-    if [ ! -d "$CONTENT_DIR" ]; then
-        log "no content folder at $CONTENT_DIR: build the desktop game first (./run.sh test) or name one"
-        exit 1
-    fi
+    require_content "$CONTENT_DIR"
     BUILD="$OUT_DIR/build"
     CCACHE="$(command -v ccache || true)"
     make_icon
@@ -80,7 +76,7 @@ package_installer() {
     log "wrote $SETUP"
 }
 
-install_missing g++-mingw-w64-x86-64 cmake make dpkg-dev icoutils zip nsis
+install_missing "${WINDOWS_BUILD_PACKAGES[@]}" "${CMAKE_PACKAGES[@]}" "${DPKG_DEV_PACKAGES[@]}"
 build_sdl_family "mingw-$(x86_64-w64-mingw32-gcc -dumpversion)"
 build_game
 package_zip

@@ -1,5 +1,6 @@
 # Helpers for script tests that run the real game on their own X display.
-# Source it from a test after setting BINARY; the test re-runs itself under xvfb-run:
+# Source it from a test after setting BINARY; game_in_xvfb gives the test a private X server
+# (xvfb.sh), which the EXIT trap set here stops:
 #
 #   source "$(dirname "$0")/game_session.sh"
 #   game_in_xvfb "$@"
@@ -8,6 +9,7 @@
 # Every wait is a bounded poll, so a hung game fails the test instead of stalling the suite.
 
 SCRIPTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$SCRIPTS_DIR/xvfb.sh"
 GAME_PID=
 GAME_WINDOW=
 GAME_STATUS=
@@ -22,10 +24,10 @@ fail() {
     exit 1
 }
 
+# game_in_xvfb "$@": the rest of the test runs on a display of its own (DISPLAY is exported).
+# The arguments are taken for the callers' sake; nothing is re-run.
 game_in_xvfb() {
-    if [ -z "${GROTMERE_IN_XVFB:-}" ]; then
-        GROTMERE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-    fi
+    xvfb_start || fail "no X server"
 }
 
 # No sound card on a test machine: the dummy driver unless a test names another.
@@ -38,6 +40,7 @@ game_cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill -KILL "$GAME_PID" 2>/dev/null || true
     fi
+    xvfb_stop
     [ -n "${GAME_TMP:-}" ] && rm -rf "$GAME_TMP"
     return 0
 }

@@ -8,8 +8,8 @@
 # by Debian's archive (a source package's, a .changes or .dsc file's, distribution names,
 # bugs closed by an upload) come from checks that lintian does not run on a lone .deb; every
 # check it does run on one applies to ours. Informational, pedantic and experimental tags
-# are shown for the record and do not fail the test (a stripped binary built without
-# Debian's hardening flags, for example, is worth knowing about, not wrong).
+# are shown for the record and do not fail the test, with one exception: the binary is built
+# with Debian's hardening flags (cmake/hardening.cmake), so no hardening-no-* note may appear.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 TMP=$(mktemp -d)
@@ -23,8 +23,11 @@ fail() {
 deb=$(ls "$TMP"/deb/grotmere_*.deb)
 
 # Lintian warns on stderr when run as root (a container's usual user); that is not a finding.
-lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" ||
-    fail "lintian reports errors or warnings on $(basename "$deb")"
+status=0
+report=$(lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" 2>&1) || status=$?
+echo "$report"
+[ $status -eq 0 ] || fail "lintian reports errors or warnings on $(basename "$deb")"
+! grep -E 'hardening-no-' <<<"$report" || fail "the game is built without some of Debian's hardening"
 
 dpkg-deb -x "$deb" "$TMP/root"
 

@@ -8,7 +8,8 @@ set -euo pipefail
 build_dir=$1
 binary=$(realpath "$3")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/xvfb.sh"
+trap 'xvfb_stop; rm -rf "$work"' EXIT
 
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
@@ -77,4 +78,5 @@ echo "PASS"
 SESSION
 
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$binary" "$work"
+xvfb_start
+bash "$work/session.sh" "$binary" "$work"

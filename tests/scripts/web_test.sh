@@ -9,20 +9,16 @@ BUILD_DIR="$(realpath "$1")"
 SOURCE_DIR="$(realpath "$2")"
 WEB_DIR="$BUILD_DIR/web"
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+LOG_PREFIX=web_test
+source "$SOURCE_DIR/cross/common.sh"
 
 # What the browser check needs beyond the web build itself (web/build.sh installs that).
-missing=()
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-[ -x /usr/bin/chromium ] || missing+=(chromium)
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "web_test: installing ${missing[*]}"
-    as_root apt-get update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# Node.js and npm count as there when their commands are: NodeSource's nodejs, for one, brings
+# npm inside it and cannot stand beside Debian's npm package.
+node_packages=()
+command -v node >/dev/null || node_packages+=(nodejs)
+command -v npm >/dev/null || node_packages+=(npm)
+install_missing "${WEB_TEST_PACKAGES[@]}" "${node_packages[@]}"
 
 bash "$SOURCE_DIR/web/build.sh" "$BUILD_DIR/content" "$WEB_DIR/site"
 

@@ -6,12 +6,15 @@ set -euo pipefail
 build="$1"
 binary="$3"
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is missing"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
+source "$(dirname "$0")/xvfb.sh"
+trap xvfb_stop EXIT
 cd "$build"
 export SDL_AUDIODRIVER=dummy
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb_start
+bash -c '
     set -u
     "$0" 2>game.stderr.$$ &
     pid=$!

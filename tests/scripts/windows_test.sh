@@ -17,10 +17,8 @@ BINARY=$3
 
 LOG_PREFIX=windows_test
 source "$SOURCE/cross/common.sh"
-if [ -z "${GROTMERE_IN_XVFB:-}" ]; then
-    install_missing wine wine64 unzip liblnk-utils icoutils binutils xvfb xauth xdotool imagemagick x11-utils python3
-    "$SOURCE/windows/build.sh" "$BUILD/content" "$BUILD/windows"
-fi
+install_missing "${WINDOWS_TEST_PACKAGES[@]}" "${X_TEST_PACKAGES[@]}"
+"$SOURCE/windows/build.sh" "$BUILD/content" "$BUILD/windows"
 source "$SOURCE/tests/scripts/game_session.sh"
 game_in_xvfb "$@"
 
@@ -68,6 +66,15 @@ for dll in $imports; do
         *) fail "grotmere.exe needs $dll, which Windows does not bring" ;;
     esac
 done
+# Windows' hardening, as the linker was asked for it: ASLR anywhere in the 64-bit space
+# (DYNAMIC_BASE, with the relocations it needs, and HIGH_ENTROPY_VA) and DEP (NX_COMPAT).
+characteristics=$(sed -n 's/^DllCharacteristics\s*\([0-9a-fA-F]*\).*/\1/p' <<<"$headers")
+[ -n "$characteristics" ] || fail "objdump shows no DllCharacteristics for grotmere.exe"
+for flag in 0x20:HIGH_ENTROPY_VA 0x40:DYNAMIC_BASE 0x100:NX_COMPAT; do
+    (( 0x$characteristics & ${flag%%:*} )) || fail "grotmere.exe is not ${flag#*:} (DllCharacteristics 0x$characteristics)"
+done
+sections=$(x86_64-w64-mingw32-objdump -h "$GAME_DIR/grotmere.exe")
+grep -q ' \.reloc ' <<<"$sections" || fail "grotmere.exe has no relocations, so ASLR cannot move it"
 # The seed comes from the CryptoAPI, as on Windows it must.
 for call in CryptAcquireContextA CryptGenRandom CryptReleaseContext; do
     grep -q "\b$call\b" <<<"$headers" || fail "grotmere.exe does not import $call"
