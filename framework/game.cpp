@@ -37,7 +37,16 @@ Game::Clock Game::sdl_clock() {
     return Clock{
         [] { return SDL_GetTicks(); },
         [](std::uint32_t ms) { SDL_Delay(ms); },
-        [](std::uint32_t ms) { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); },
+        [](std::uint32_t ms) {
+            // SDL sleeps on the system's own wait only while nothing needs polling: with a
+            // controller or sensor open it polls every millisecond, about 2.5 % of a core. Short
+            // naps of our own cost a tenth of that and answer a click as soon as anyone notices.
+            if (SDL_NumJoysticks() > 0 || SDL_NumSensors() > 0) {
+                SDL_Delay(std::min(ms, kPolledWaitMs));
+            } else {
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+            }
+        },
     };
 }
 

@@ -32,13 +32,16 @@ public:
     struct Clock {
         std::function<std::uint32_t()> ticks;
         std::function<void(std::uint32_t ms)> sleep;
-        // Until an event is waiting or `ms` have passed; the event stays queued.
+        // Until an event is waiting or `ms` have passed (a shorter nap where SDL must poll);
+        // the event stays queued.
         std::function<void(std::uint32_t ms)> wait_for_event;
     };
     static Clock sdl_clock();
 
     // While paused and unseen, the loop wakes at least this often.
     static constexpr std::uint32_t kPausedWaitMs = 250;
+    // The longest nap while paused with a controller open, where SDL cannot wait on the system.
+    static constexpr std::uint32_t kPolledWaitMs = 50;
     // A presentation back sooner than this share of a refresh ignored vsync.
     static constexpr double kEarlyFlip = 0.75;
     static constexpr int kDefaultRefreshHz = 60;
