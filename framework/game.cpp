@@ -52,6 +52,8 @@ Game::Clock Game::sdl_clock() {
 
 Game::Game(const Config& config)
     : graphics_config(config.graphics), audio_config(config.audio), font(config.font, config.font_width, config.font_height) {
+    // The frame owns mute as it owns fullscreen, so it binds the key on top of the table.
+    input.bind_key(Input::kMuteKey, Input::Mute);
     init();
 }
 

@@ -104,9 +104,7 @@ const std::vector<std::string> Input::kGamepadDB = {
 #include "framework/gamepad_db.inc"
 };
 
-Input::Input() : key_binds(kDefaultKeyBinds), pad_binds(kDefaultPadBinds), axis_binds(kDefaultAxisBinds) {
-    key_binds[kMuteKey] = Mute;
-}
+Input::Input() : key_binds(kDefaultKeyBinds), pad_binds(kDefaultPadBinds), axis_binds(kDefaultAxisBinds) {}
 
 void Input::init() {
     // Rows for other platforms are handed over too; SDL skips what is not for it.

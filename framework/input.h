@@ -49,7 +49,7 @@ public:
     // Controller mappings in SDL's public format, installed in this order by init().
     static const std::vector<std::string> kGamepadDB;
 
-    // Mute's key, bound on top of the default table.
+    // Mute's key: not in the default table; the frame binds it when it starts (Game).
     static constexpr SDL_Scancode kMuteKey = SDL_SCANCODE_M;
 
     // A stick counts as pushed only beyond this distance from the centre.

@@ -119,10 +119,20 @@ TEST_F(InputTest, DefaultKeyBindingsByPhysicalKey) {
     }
 }
 
-// M is the frame's own, bound on top of the table above, which keeps its 21 keys.
-TEST_F(InputTest, MIsMuteAndTakingItHidesItFromTheScreens) {
-    EXPECT_FALSE(Input::kDefaultKeyBinds.contains(SDL_SCANCODE_M));
-    EXPECT_EQ(input.keybind(SDL_SCANCODE_M), B::Mute);
+// A fresh Input has exactly the default table: M (the frame's mute key) is bound by Game, not
+// here, so code that counts on the 21 keys sees nothing else.
+TEST_F(InputTest, AFreshInputBindsExactlyTheDefaultKeys) {
+    EXPECT_EQ(input.key_binds, Input::kDefaultKeyBinds);
+    for (int code = SDL_SCANCODE_UNKNOWN; code < SDL_NUM_SCANCODES; ++code) {
+        if (Input::kDefaultKeyBinds.contains(code)) continue;
+        SCOPED_TRACE(code);
+        EXPECT_EQ(input.keybind(static_cast<SDL_Scancode>(code)), B::None);
+    }
+}
+
+// Mute is bound through the ordinary operation; taking it hides it from the screens.
+TEST_F(InputTest, MuteBoundOnTopIsTakenOnceAndHiddenFromTheScreens) {
+    input.bind_key(Input::kMuteKey, B::Mute);
     down(SDL_SCANCODE_M);
     down(SDL_SCANCODE_LEFT);
     ASSERT_TRUE(input.process());
