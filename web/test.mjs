@@ -754,6 +754,83 @@ async function offline(browser, server, url, problems) {
     await context.close();
 }
 
+// ---- Reduced motion ----------------------------------------------------------------------
+
+// Pixels far brighter than the cave's rock and light: the dust of the still cue.
+function brightPixels(picture) {
+    let bright = 0;
+    for (let i = 0; i < kWidth * 448 * 3; i += 3) if (picture[i] + picture[i + 1] + picture[i + 2] > 600) ++bright;
+    return bright;
+}
+
+// A system that asks for reduced motion: the three seconds before an earthquake leave the
+// picture where it is and show the still cue, dust that thickens as the quake nears; once the
+// wish is gone the picture shakes again. The page's clock is the test's here: stopped, so that a
+// shaking picture would move with every frame while the countdown stands, and moved on by hand.
+async function reducedMotion(browser, url, problems) {
+    scope = { check: 'reduced motion: ', shot: 'still-' };
+    const context = await browser.newContext({ viewport: { width: 1100, height: 1100 }, reducedMotion: 'reduce' });
+    await context.addInitScript(() => {
+        const real = performance.now.bind(performance);
+        let stopped = null, ahead = 0;
+        performance.now = () => (stopped ?? real()) + ahead;
+        globalThis.testClock = { stop: () => { stopped = real(); }, advance: ms => { ahead += ms; } };
+    });
+    const page = await context.newPage();
+    await watch(page, 'reduced motion', problems);
+    await page.goto(url);
+    const title = await titleScreen(page, 'title');
+    const calm = title && await enterCave(page, title, () => page.keyboard.press('Enter'), 'key');
+    if (!calm) {
+        await context.close();
+        scope = kDesktop;
+        return;
+    }
+    await page.evaluate(() => testClock.stop());
+    // A minute runs down to the first cue; the last step of a quarter second leaves the
+    // countdown between 2.75 and 3 s, in the first second of the warning.
+    await page.evaluate(() => testClock.advance(50000));
+    let cue = null;
+    for (let waited = 0; waited < 20000 && !cue; waited += 250) {
+        await page.evaluate(() => testClock.advance(250));
+        await frames(page, 3);
+        const picture = await grab(page, 'first-cue');
+        if (changedPixels(picture, calm) > 0) cue = picture;
+    }
+    check('the warning shows a cue', cue !== null && brightPixels(cue) > 0,
+        cue ? `${changedPixels(cue, calm)} pixels changed, ${brightPixels(cue)} specks of dust` : 'nothing changed');
+    if (!cue) {
+        await context.close();
+        scope = kDesktop;
+        return;
+    }
+    await frames(page, 20);
+    const again = await grab(page, 'first-cue-again');
+    check('the picture does not move in the first second of the warning', changedPixels(again, cue) === 0,
+        `${changedPixels(again, cue)} pixels changed over 20 frames`);
+
+    await page.evaluate(() => testClock.advance(2000));  // the last second: 2 to 5 pixels of shake
+    await frames(page, 3);
+    const late = await grab(page, 'late-cue');
+    await frames(page, 20);
+    const lateAgain = await grab(page, 'late-cue-again');
+    check('the cue grows as the quake nears, and still nothing moves',
+        brightPixels(late) > brightPixels(cue) && changedPixels(lateAgain, late) === 0,
+        `${brightPixels(cue)} -> ${brightPixels(late)} specks, ${changedPixels(lateAgain, late)} pixels changed`);
+
+    // The wish withdrawn in the system's settings: the same moment shakes, without dust.
+    await page.emulateMedia({ reducedMotion: 'no-preference' });
+    await frames(page, 3);
+    const shaking = await grab(page, 'shaking');
+    await frames(page, 1);
+    const shakingAgain = await grab(page, 'shaking-again');
+    check('without the wish the picture shakes and no dust shows',
+        changedPixels(shaking, shakingAgain) > 0 && brightPixels(shaking) === 0,
+        `${changedPixels(shaking, shakingAgain)} pixels changed between frames, ${brightPixels(shaking)} specks`);
+    await context.close();
+    scope = kDesktop;
+}
+
 // ---- Gamepads ---------------------------------------------------------------------------
 
 // Names real browsers give pads that they lay out in the standard mapping. SDL makes a pad's
@@ -891,6 +968,7 @@ async function main() {
         if (shots) writeFileSync(join(shots, 'page.png'), await page.screenshot());
         await awayAndBack(page, 63000);
         await page.close();
+        await reducedMotion(browser, url, problems);
 
         scope = kPhone;
         const phone = await browser.newContext({
