@@ -45,11 +45,11 @@ struct Speck {
     bool large;
 };
 
-// Enough at the first pixel of shake that the cue cannot be missed, and four times that at the last.
+// Enough at the first pixel of shake that the cue cannot be missed, nearly four times that at the last.
 constexpr int kFirstSpecks = 120;
 constexpr int kSpecksPerPixel = 22;
 constexpr int kMostSpecks = kFirstSpecks + kSpecksPerPixel * 15;
-constexpr unsigned int kHaze = 0x9c8a7000u;  // alpha added per shake
+constexpr unsigned int kHaze = 0x9c8a7000u;  // its alpha grows with the shake
 constexpr unsigned int kSpeck = 0xeee2c8ffu;
 constexpr unsigned int kSpeckTrail = 0xd8c8a870u;
 constexpr std::uint32_t kDustSeed = 0x64757374u;  // "dust"
