@@ -41,14 +41,14 @@ calm_dust=$(dust_in "$GAME_TMP/calm.png")
 entered=$SECONDS
 echo "1. in the cave, standing; $calm_dust bright pixels below the box"
 
-# The warning begins 57 s after the cave did: wait for the picture to change.
+# The warning begins 57 s after the cave did: wait for the picture to change, checking as
+# often as a checksum allows, so that A comes well within the warning's three seconds.
+calm_sum=$(game_screenshot_sum)
 deadline=$((entered + QUAKE_SECONDS + GAME_WAIT_SECONDS / 2))
-while :; do
+while [ "$(game_screenshot_sum)" = "$calm_sum" ]; do
     [ $SECONDS -lt $deadline ] || fail "no warning within $((SECONDS - entered)) s of standing in the cave"
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for the earthquake"
-    game_shot "$GAME_TMP/warning.png"
-    same_picture "$GAME_TMP/warning.png" "$GAME_TMP/calm.png" || break
-    sleep 0.2
+    sleep 0.05
 done
 warned=$((SECONDS - entered))
 game_key space
