@@ -25,7 +25,7 @@ constexpr int kRoomRows = 448;
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xffu); }
 int brightness(std::uint32_t pixel) { return channel(pixel, 24) + channel(pixel, 16) + channel(pixel, 8); }
 
-class StillQuake : public ScreenFrames<CaveScreen, kSeed> {
+class CaveScreenStillQuake : public ScreenFrames<CaveScreen, kSeed> {
 protected:
     void SetUp() override {
         graphics = make_graphics();
@@ -83,7 +83,7 @@ Cue cue_between(const std::vector<std::uint32_t>& calm, const std::vector<std::u
     return cue;
 }
 
-TEST_F(StillQuake, ThePictureStaysPutAndTheDustThickensWithTheShake) {
+TEST_F(CaveScreenStillQuake, ThePictureStaysPutAndTheDustThickensWithTheShake) {
     const auto calm = render_at(3000);
     EXPECT_EQ(hero_corner(calm), std::make_pair(248, 208));
     graphics->config.reduce_motion = false;
@@ -111,7 +111,7 @@ TEST_F(StillQuake, ThePictureStaysPutAndTheDustThickensWithTheShake) {
 }
 
 // The same frames without the wish still shake, as they always have.
-TEST_F(StillQuake, WithoutTheWishThePictureShakesAndNoDustFalls) {
+TEST_F(CaveScreenStillQuake, WithoutTheWishThePictureShakesAndNoDustFalls) {
     graphics->config.reduce_motion = false;
     const auto calm = render_at(3000);
     std::vector<std::pair<int, int>> corners;
@@ -125,7 +125,7 @@ TEST_F(StillQuake, WithoutTheWishThePictureShakesAndNoDustFalls) {
 
 // While a message holds the countdown, the cue holds at its level, as the shake holds its
 // amplitude; below the box nothing changes from frame to frame.
-TEST_F(StillQuake, TheCueHoldsWhileAMessageStopsTheCountdown) {
+TEST_F(CaveScreenStillQuake, TheCueHoldsWhileAMessageStopsTheCountdown) {
     const auto calm = render_at(3000);
     screen.quake_timer = 700;
     screen.dialog.set_message("Hmm.");
@@ -148,7 +148,7 @@ TEST_F(StillQuake, TheCueHoldsWhileAMessageStopsTheCountdown) {
 
 // Only the picture differs: the shake's generator draws the same numbers either way, and the
 // earthquake reshapes the floor the same.
-TEST_F(StillQuake, TheCaveAndTheShakesGeneratorAreTheSameEitherWay) {
+TEST_F(CaveScreenStillQuake, TheCaveAndTheShakesGeneratorAreTheSameEitherWay) {
     CaveScreen moving(kSeed);
     moving.player.set_position(256, 224);
     screen.quake_timer = moving.quake_timer = 3100;
