@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium and checks what a player would see:
 // the title is drawn, a key reaches the cave, the arrow keys move the player, the console
 // stays free of errors (security policy reports included) and the sound comes on with the
-// first key; a page hidden for over a minute comes back as it was left. Then the same on an
+// first key; a page hidden for over a minute comes back as it was left; with reduced motion
+// emulated, an earthquake's warning shows dust on a still picture. Then the same on an
 // emulated phone, upright and turned: the screen fits whole, the touch controls play and the
 // sound button mutes. Then the phone on a slow link (the bytes before the title), the manifest
 // and icons for installing, offline play through the service worker and its cache swaps, and
@@ -765,8 +766,9 @@ function brightPixels(picture) {
 
 // A system that asks for reduced motion: the three seconds before an earthquake leave the
 // picture where it is and show the still cue, dust that thickens as the quake nears; once the
-// wish is gone the picture shakes again. The page's clock is the test's here: stopped, so that a
-// shaking picture would move with every frame while the countdown stands, and moved on by hand.
+// wish is gone the picture shakes again. The page's clock is the test's here: stopped from the
+// title on, so that the countdown stands at a minute until the test moves the clock on, and a
+// shaking picture would move with every frame while it stands.
 async function reducedMotion(browser, url, problems) {
     scope = { check: 'reduced motion: ', shot: 'still-' };
     const context = await browser.newContext({ viewport: { width: 1100, height: 1100 }, reducedMotion: 'reduce' });
@@ -780,53 +782,34 @@ async function reducedMotion(browser, url, problems) {
     await watch(page, 'reduced motion', problems);
     await page.goto(url);
     const title = await titleScreen(page, 'title');
+    if (title) await page.evaluate(() => testClock.stop());
     const calm = title && await enterCave(page, title, () => page.keyboard.press('Enter'), 'key');
-    if (!calm) {
-        await context.close();
-        scope = kDesktop;
-        return;
+    if (calm) {
+        const dust = picture => brightPixels(picture) - brightPixels(calm);
+        const at = async (ms, name) => {
+            await page.evaluate(ms => testClock.advance(ms), ms);
+            await frames(page, 3);
+            const picture = await grab(page, name);
+            await frames(page, 20);
+            return [picture, await grab(page, `${name}-again`)];
+        };
+        // 2.5 s before the quake: 1 pixel of shake.
+        const [early, earlyAgain] = await at(57500, 'early');
+        check('the warning keeps the picture still and shows dust',
+            dust(early) > 60 && changedPixels(early, earlyAgain) === 0,
+            `${dust(early)} bright pixels of dust, ${changedPixels(early, earlyAgain)} pixels changed over 20 frames`);
+        // 0.5 s before: 9 pixels.
+        const [late, lateAgain] = await at(2000, 'late');
+        check('the dust thickens as the quake nears, and still nothing moves',
+            dust(late) > dust(early) && changedPixels(late, lateAgain) === 0,
+            `${dust(early)} -> ${dust(late)} bright pixels, ${changedPixels(late, lateAgain)} pixels changed`);
+        // The wish withdrawn in the system's settings: the same moment shakes, without dust.
+        await page.emulateMedia({ reducedMotion: 'no-preference' });
+        const [shaking, shakingAgain] = await at(0, 'shaking');
+        check('without the wish the picture shakes and no dust shows',
+            changedPixels(shaking, shakingAgain) > 0 && dust(shaking) < 20,
+            `${changedPixels(shaking, shakingAgain)} pixels changed between frames, ${dust(shaking)} bright pixels more than calm`);
     }
-    await page.evaluate(() => testClock.stop());
-    // A minute runs down to the first cue; the last step of a quarter second leaves the
-    // countdown between 2.75 and 3 s, in the first second of the warning.
-    await page.evaluate(() => testClock.advance(50000));
-    let cue = null;
-    for (let waited = 0; waited < 20000 && !cue; waited += 250) {
-        await page.evaluate(() => testClock.advance(250));
-        await frames(page, 3);
-        const picture = await grab(page, 'first-cue');
-        if (changedPixels(picture, calm) > 0) cue = picture;
-    }
-    check('the warning shows a cue', cue !== null && brightPixels(cue) > 0,
-        cue ? `${changedPixels(cue, calm)} pixels changed, ${brightPixels(cue)} specks of dust` : 'nothing changed');
-    if (!cue) {
-        await context.close();
-        scope = kDesktop;
-        return;
-    }
-    await frames(page, 20);
-    const again = await grab(page, 'first-cue-again');
-    check('the picture does not move in the first second of the warning', changedPixels(again, cue) === 0,
-        `${changedPixels(again, cue)} pixels changed over 20 frames`);
-
-    await page.evaluate(() => testClock.advance(2000));  // the last second: 2 to 5 pixels of shake
-    await frames(page, 3);
-    const late = await grab(page, 'late-cue');
-    await frames(page, 20);
-    const lateAgain = await grab(page, 'late-cue-again');
-    check('the cue grows as the quake nears, and still nothing moves',
-        brightPixels(late) > brightPixels(cue) && changedPixels(lateAgain, late) === 0,
-        `${brightPixels(cue)} -> ${brightPixels(late)} specks, ${changedPixels(lateAgain, late)} pixels changed`);
-
-    // The wish withdrawn in the system's settings: the same moment shakes, without dust.
-    await page.emulateMedia({ reducedMotion: 'no-preference' });
-    await frames(page, 3);
-    const shaking = await grab(page, 'shaking');
-    await frames(page, 1);
-    const shakingAgain = await grab(page, 'shaking-again');
-    check('without the wish the picture shakes and no dust shows',
-        changedPixels(shaking, shakingAgain) > 0 && brightPixels(shaking) === 0,
-        `${changedPixels(shaking, shakingAgain)} pixels changed between frames, ${brightPixels(shaking)} specks`);
     await context.close();
     scope = kDesktop;
 }
