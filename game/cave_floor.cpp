@@ -341,29 +341,15 @@ void CaveFloor::shuffle_rooms(int x, int y, std::optional<Rect> keep_clear) {
 }
 
 unsigned int CaveFloor::map_colour(Tile tile) {
-    switch (tile) {
-        case Tile::Floor:
-            return 0x993311ffu;
-        case Tile::Wall:
-        case Tile::Reserved:
-            return 0xaaaaaaffu;
-        case Tile::Hole:
-            return 0x222222ffu;
-        case Tile::Water:
-            return 0x0000ffffu;
-        case Tile::Lava:
-            return 0xff0000ffu;
-        case Tile::Entrance:
-            return 0xcc6622ffu;
-        case Tile::Exit:
-            return 0x551100ffu;
-        case Tile::Chest:
-            return 0xffff00ffu;
-        case Tile::OpenChest:
-            return 0x997700ffu;
-        default:
-            return 0xff00ffffu;
-    }
+    // By the tile's value, Floor to OpenChest; anything else shows magenta.
+    constexpr std::array<unsigned int, 10> kColours{
+        0x993311ffu, 0xaaaaaaffu, 0xaaaaaaffu,  // Floor, Wall, Reserved
+        0x222222ffu, 0x0000ffffu, 0xff0000ffu,  // Hole, Water, Lava
+        0xcc6622ffu, 0x551100ffu,               // Entrance, Exit
+        0xffff00ffu, 0x997700ffu,               // Chest, OpenChest
+    };
+    const auto value = static_cast<std::size_t>(tile);
+    return value < kColours.size() ? kColours[value] : 0xff00ffffu;
 }
 
 void CaveFloor::draw(Graphics& graphics, MapCells shown) const {

@@ -1,6 +1,8 @@
 #include "game/cave_screen.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "framework/audio.h"
 #include "framework/graphics.h"
@@ -10,6 +12,21 @@
 #include "game/room_edges.h"
 #include "game/title_screen.h"
 #include "game/win_screen.h"
+
+namespace {
+
+using Messages = CaveScreen::Messages;
+
+// What the character thinks of the cell in front, by the tile's value; nothing for anything
+// past the table.
+constexpr std::array<std::string_view, 10> kThoughts{
+    Messages::floor,    Messages::wall, {},          // Floor, Wall (a boulder says more), Reserved
+    Messages::hole,     Messages::water, Messages::lava,  // Hole, Water, Lava
+    Messages::entrance, Messages::exit,              // Entrance, Exit
+    Messages::amulet,   Messages::empty,             // Chest (once the amulet is held, more), OpenChest
+};
+
+}  // namespace
 
 CaveScreen::CaveScreen() : CaveScreen(Util::random_seed()) {}
 
@@ -171,45 +188,19 @@ std::uint16_t CaveScreen::rumble_high(int shake) { return static_cast<std::uint1
 
 void CaveScreen::interact() {
     const Cave::Cell cell = player.interact(room());
-    auto say = [this](std::string_view message) { dialog.set_message(std::string(message)); };
-    switch (cell.tile) {
-    case Cave::Tile::Floor:
-        say(Messages::floor);
-        break;
-    case Cave::Tile::Wall:
-        say(cell.sprite == Content::kBoulderSprite ? Messages::boulder : Messages::wall);
-        break;
-    case Cave::Tile::Hole:
-        say(Messages::hole);
-        break;
-    case Cave::Tile::Water:
-        say(Messages::water);
-        break;
-    case Cave::Tile::Lava:
-        say(Messages::lava);
-        break;
-    case Cave::Tile::Entrance:
-        say(Messages::entrance);
-        break;
-    case Cave::Tile::Exit:
-        say(Messages::exit);
-        break;
-    case Cave::Tile::Chest:
+    const auto value = static_cast<std::size_t>(cell.tile);
+    std::string_view thought = value < kThoughts.size() ? kThoughts[value] : std::string_view{};
+    if (cell.tile == Cave::Tile::Wall && cell.sprite == Content::kBoulderSprite) thought = Messages::boulder;
+    if (cell.tile == Cave::Tile::Chest) {
         // A chest met after the amulet (an earthquake can place another) stays shut.
         if (player.has_amulet) {
-            say(Messages::greedy);
+            thought = Messages::greedy;
         } else {
-            say(Messages::amulet);
             player.has_amulet = true;
             room().open_chest();
         }
-        break;
-    case Cave::Tile::OpenChest:
-        say(Messages::empty);
-        break;
-    default:
-        break;
     }
+    if (!thought.empty()) dialog.set_message(std::string(thought));
 }
 
 void CaveScreen::earthquake() {
