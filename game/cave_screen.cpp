@@ -64,8 +64,9 @@ int CaveScreen::shake_amount() const {
 }
 
 bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_ms) {
-    advance_clocks(elapsed_ms);  // 1
-    keep_music_playing(audio);   // 2
+    // 1 and 2. The clocks and the music run in every frame, message or not.
+    advance_clocks(elapsed_ms);
+    keep_music_playing(audio);
     if (input.pressed(Input::Select)) show_map = !show_map;
 
     if (!dialog.message.empty()) {
