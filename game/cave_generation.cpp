@@ -23,12 +23,9 @@
 
 namespace {
 
-using RoomCells::Cell;
-using RoomCells::Cells;
-using RoomCells::index_of;
-using RoomCells::inside;
-using RoomCells::tile_at;
-using RoomCells::Tile;
+using Cell = RoomCells::Cell;
+using Cells = RoomCells::Cells;
+using Tile = RoomCells::Tile;
 using namespace CaveRecipe;
 using RockBits::column_bit;
 using RockBits::kPad;
@@ -115,7 +112,7 @@ public:
         for (int y = 0; y < RoomCells::height; ++y) {
             const Row bits = rock[y] >> kPad;
             for (int x = 0; x < RoomCells::width; ++x) {
-                cells_[index_of(x, y)] = Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
+                cells_[RoomCells::index_of(x, y)] = Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
             }
         }
         label_.fill(kRing);
@@ -126,7 +123,7 @@ public:
         }
         for (int y = 0; y < RoomCells::height; ++y) {
             for (Row bits = island_[y]; bits != 0; bits &= bits - 1) {
-                const int start = index_of(std::countr_zero(bits) - kPad, y);
+                const int start = RoomCells::index_of(std::countr_zero(bits) - kPad, y);
                 if (label_[start] != kRing) continue;
                 const int region = regions++;
                 region_start_[region] = filled;
@@ -141,7 +138,7 @@ public:
                     const int neighbours[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
                     for (const auto& n : neighbours) {
                         // Islands never reach the ring, so their neighbours all lie inside.
-                        const int next = index_of(n[0], n[1]);
+                        const int next = RoomCells::index_of(n[0], n[1]);
                         if ((island_[n[1]] & column_bit(n[0])) != 0 && label_[next] == kRing) {
                             label_[next] = static_cast<std::int16_t>(region);
                             members_[filled++] = static_cast<std::int16_t>(next);
@@ -159,7 +156,7 @@ public:
         for (int attempt = 0; attempt < kHoleAttempts; ++attempt) {
             const int x = random_column(rng_);
             const int y = random_row(rng_);
-            const int cell = index_of(x, y);
+            const int cell = RoomCells::index_of(x, y);
             const bool island = cells_[cell].tile == Tile::Wall && label_[cell] != kRing;
             if (island && region_size_[label_[cell]] <= kLargestHole) {
                 paint(label_[cell], Tile::Hole);
@@ -172,7 +169,7 @@ public:
         for (int attempt = 0; attempt < kPoolAttempts; ++attempt) {
             const int x = random_column(rng_);
             const int y = random_row(rng_);
-            const int cell = index_of(x, y);
+            const int cell = RoomCells::index_of(x, y);
             if (cells_[cell].tile == Tile::Wall && label_[cell] != kRing) {
                 paint(label_[cell], Tile::Water);
                 return;
@@ -245,7 +242,7 @@ void smooth(Cells& cells, bool open_rule) {
     for (int y = 0; y < RoomCells::height; ++y) {
         Row row = kPadBits;
         for (int x = 0; x < RoomCells::width; ++x) {
-            if (!RoomCells::walkable_tile(cells[index_of(x, y)].tile)) row |= column_bit(x);
+            if (!RoomCells::walkable_tile(cells[RoomCells::index_of(x, y)].tile)) row |= column_bit(x);
         }
         rock[y + kPad] = row;
     }
@@ -253,19 +250,19 @@ void smooth(Cells& cells, bool open_rule) {
     for (int y = 0; y < RoomCells::height; ++y) {
         for (int x = 0; x < RoomCells::width; ++x) {
             const bool wall = (rock[y + kPad] & column_bit(x)) != 0;
-            cells[index_of(x, y)] = Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
+            cells[RoomCells::index_of(x, y)] = Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
         }
     }
 }
 
 void fill_borders(Cells& cells) {
     for (int x = 0; x < RoomCells::width; ++x) {
-        cells[index_of(x, 0)].tile = Tile::Wall;
-        cells[index_of(x, RoomCells::height - 1)].tile = Tile::Wall;
+        cells[RoomCells::index_of(x, 0)].tile = Tile::Wall;
+        cells[RoomCells::index_of(x, RoomCells::height - 1)].tile = Tile::Wall;
     }
     for (int y = 0; y < RoomCells::height; ++y) {
-        cells[index_of(0, y)].tile = Tile::Wall;
-        cells[index_of(RoomCells::width - 1, y)].tile = Tile::Wall;
+        cells[RoomCells::index_of(0, y)].tile = Tile::Wall;
+        cells[RoomCells::index_of(RoomCells::width - 1, y)].tile = Tile::Wall;
     }
 }
 
@@ -278,10 +275,10 @@ int flood_fill(Cells& cells, int x, int y, Tile from, Tile to) {
     while (!work.empty()) {
         const auto [px, py] = work.back();
         work.pop_back();
-        if (!inside(px, py) || cells[index_of(px, py)].tile != from) {
+        if (!RoomCells::inside(px, py) || cells[RoomCells::index_of(px, py)].tile != from) {
             continue;
         }
-        RoomCells::put_tile(cells[index_of(px, py)], to);
+        RoomCells::put_tile(cells[RoomCells::index_of(px, py)], to);
         ++count;
         work.push_back({px + 1, py});
         work.push_back({px - 1, py});
@@ -293,9 +290,9 @@ int flood_fill(Cells& cells, int x, int y, Tile from, Tile to) {
 
 bool keep_only_biggest(Cells& cells) {
     int row = kSearchRow;
-    while (tile_at(cells, kSearchColumn, row) == Tile::Wall) {
+    while (RoomCells::tile_at(cells, kSearchColumn, row) == Tile::Wall) {
         ++row;
-        if (row == RoomCells::height || tile_at(cells, kSearchColumn, row) == Tile::OutOfBounds) {
+        if (row == RoomCells::height || RoomCells::tile_at(cells, kSearchColumn, row) == Tile::OutOfBounds) {
             return false;
         }
     }
@@ -316,7 +313,8 @@ void add_hole(Cells& cells, Mt19937& rng) {
     for (int attempt = 0; attempt < kHoleAttempts; ++attempt) {
         const int x = random_column(rng);
         const int y = random_row(rng);
-        if (tile_at(cells, x, y) == Tile::Wall && flood_fill(cells, x, y, Tile::Wall, Tile::Hole) > kLargestHole) {
+        if (RoomCells::tile_at(cells, x, y) == Tile::Wall &&
+            flood_fill(cells, x, y, Tile::Wall, Tile::Hole) > kLargestHole) {
             flood_fill(cells, x, y, Tile::Hole, Tile::Wall);
         }
     }
@@ -326,7 +324,7 @@ void add_spice(Cells& cells, Mt19937& rng, Tile tile) {
     for (int attempt = 0; attempt < kPoolAttempts; ++attempt) {
         const int x = random_column(rng);
         const int y = random_row(rng);
-        if (tile_at(cells, x, y) != Tile::Wall) {
+        if (RoomCells::tile_at(cells, x, y) != Tile::Wall) {
             continue;
         }
         flood_fill(cells, x, y, Tile::Wall, tile);

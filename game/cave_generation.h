@@ -72,8 +72,8 @@ inline int random_row(Mt19937& rng) {
 // The recipe's steps over a room's cells; Cave's operations of the same names call these.
 namespace CaveGeneration {
 
-using RoomCells::Cells;
-using RoomCells::Tile;
+using Cells = RoomCells::Cells;
+using Tile = RoomCells::Tile;
 
 // Seeds `rng` with `seed` and writes the whole room: the recipe, by the fast path.
 void generate(Cells& cells, Mt19937& rng, std::uint32_t seed);

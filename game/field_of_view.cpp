@@ -48,9 +48,9 @@ namespace {
 
 using FieldOfView::Shadow;
 using FieldOfView::ShadowLine;
-using RoomCells::Cell;
-using RoomCells::Cells;
-using RoomCells::Tile;
+using Cell = RoomCells::Cell;
+using Cells = RoomCells::Cells;
+using Tile = RoomCells::Tile;
 
 // Wall and OutOfBounds stop light. Read from a table over every byte value: one load in the
 // scan's innermost loop instead of two comparisons.
