@@ -86,8 +86,8 @@ void fill_random(Cells& cells, Mt19937& rng, float wall_chance);
 void smooth(Cells& cells, bool open_rule);
 // The outer ring to Wall.
 void fill_borders(Cells& cells);
-// Turns the 4-connected region of `from` around (x, y) into `to` (chests get their sprite, as
-// RoomCells::put_tile gives it), with an explicit work list; returns the cells changed (0 when
+// Turns the 4-connected region of `from` around (x, y) into `to` (chests get their sprite, by
+// RoomCells::put_tile), with an explicit work list; returns the cells changed (0 when
 // from == to or (x, y) does not hold `from`).
 int flood_fill(Cells& cells, int x, int y, Tile from, Tile to);
 // Walks down kSearchColumn from kSearchRow to the first open cell and keeps its region if it is
