@@ -1,8 +1,9 @@
 // The page around the game: the screen's layout, the touch controls and fullscreen.
-const kWidth = 512, kHeight = 480;
-const kGap = 8;  // between the screen, the help line, the controls and the page's edges
 const root = document.documentElement;
 const canvas = document.getElementById('canvas');
+// The game's screen: the canvas's size in index.html, which web/build.sh writes from the build.
+const kWidth = canvas.width, kHeight = canvas.height;
+const kGap = 8;  // between the screen, the help line, the controls and the page's edges
 const help = document.getElementById('help');
 const status = document.getElementById('status');
 const pad = document.getElementById('pad');
