@@ -16,14 +16,14 @@ function(grotmere_source_date_epoch out source)
     # Only the sources' own repository: a tarball unpacked inside another must not take its time.
     find_program(GROTMERE_GIT git)
     if(GROTMERE_GIT)
-        execute_process(COMMAND ${GROTMERE_GIT} -C ${source} rev-parse --show-toplevel
+        execute_process(COMMAND ${GROTMERE_GIT} -C "${source}" rev-parse --show-toplevel
             OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
         if(NOT failed)
-            file(REAL_PATH ${top} top)
-            file(REAL_PATH ${source} source)
+            file(REAL_PATH "${top}" top)
+            file(REAL_PATH "${source}" source)
         endif()
         if(NOT failed AND top STREQUAL source)
-            execute_process(COMMAND ${GROTMERE_GIT} -C ${source} log -1 --format=%ct
+            execute_process(COMMAND ${GROTMERE_GIT} -C "${source}" log -1 --format=%ct
                 OUTPUT_VARIABLE time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
             if(NOT failed AND time MATCHES "^[0-9]+$")
                 set(${out} ${time} PARENT_SCOPE)
@@ -49,6 +49,6 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     get_filename_component(_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
-    grotmere_source_date_epoch(_epoch ${_root})
+    grotmere_source_date_epoch(_epoch "${_root}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${_epoch})
 endif()

@@ -88,9 +88,10 @@ compare() {
     [ -e "$first" ] || fail "no $what in the first copy: $first"
     [ -e "$second" ] || fail "no $what in the second copy: $second"
     if [ -d "$first" ]; then
-        diff -r -q "$first" "$second" >/dev/null && { echo "same: $what"; return 0; }
+        diff -r -q "$first" "$second" >/dev/null &&
+            { echo "same: $what, $(find "$first" -type f | wc -l) files"; return 0; }
     else
-        cmp -s "$first" "$second" && { echo "same: $what ($(sha256sum <"$first" | cut -c1-16))"; return 0; }
+        cmp -s "$first" "$second" && { echo "same: $what, sha256 $(sha256sum <"$first" | cut -d" " -f1)"; return 0; }
     fi
     echo "DIFFERENT: $what: $first and $second; diffoscope says:"
     timeout 300 diffoscope --no-progress --exclude-directory-metadata=yes --text - "$first" "$second" |
