@@ -32,7 +32,7 @@ sanitized_tests() {
     ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "^script\.(install|lintian|web|windows)_test$"
+        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "^script\.(install|lintian|web|windows|reproducible)_test$"
 }
 
 case "${1:-}" in

@@ -6,9 +6,17 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 
 add_compile_options(-Wall -Wextra -Wpedantic)
 
+# No folder of this machine in what is built (debug information, __FILE__), so that the same
+# sources give the same bytes wherever they and the build folder lie: sources are named from
+# the source folder ("./game/cave.cpp"; gdb started there finds them), the build folder is
+# "build". GCC tries the last map first, which matters when the build folder is inside the
+# sources. Every C++ compiler here (g++, mingw-w64, emcc) takes the option; windres does not.
+get_filename_component(_grotmere_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${_grotmere_root}=.>"
+                    "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=build>")
+
 # Sources are picked up by folder, so that a new unit needs no edit in any project.
 # GROTMERE_CORE_SOURCES is everything but the entry point, GROTMERE_MAIN_SOURCE.
-get_filename_component(_grotmere_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 file(GLOB GROTMERE_CORE_SOURCES CONFIGURE_DEPENDS
     ${_grotmere_root}/framework/*.cpp
     ${_grotmere_root}/game/*.cpp)

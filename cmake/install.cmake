@@ -13,11 +13,13 @@
 # The two copies are install components: `launcher` (the default install) and
 # `debian-launcher`, which only CPack asks for.
 include(GNUInstallDirs)
+# Folders the install makes on its way get these whatever the umask (files and programs
+# always get fixed ones), so the .deb is the same on any machine.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(GROTMERE_APP_ID org.grotmere.Grotmere)
 set(GROTMERE_MAINTAINER "Grotmere developers <maintainers@grotmere.org>")
-# The release date of PROJECT_VERSION, for the AppStream release, the changelog and the manual.
-set(GROTMERE_RELEASE_DATE 2026-12-15)
 # Relative to the prefix; the launcher finds both from its own place, one folder below it.
 set(GROTMERE_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/games/grotmere)
 set(GROTMERE_LIBEXEC_SUBDIR lib/games/grotmere)
@@ -104,4 +106,14 @@ list(REMOVE_ITEM GROTMERE_COMPONENTS launcher)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL ${GROTMERE_COMPONENTS})
+# CPack dates every file of the .deb with SOURCE_DATE_EPOCH when it is set. This file, which
+# CPack reads when it packs (not when CMake configures), sets it from the commit unless the
+# packager did: a `cpack` run by hand gives the same package as one run by a distribution.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackSourceDate.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+include("@PROJECT_SOURCE_DIR@/cmake/source_date_epoch.cmake")
+grotmere_source_date_epoch(epoch "@PROJECT_SOURCE_DIR@")
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+]] @ONLY)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 include(CPack)

@@ -16,8 +16,10 @@ UNIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libtco
 X_TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils python3 openbox)
 # apt-get source (the cross builds' SDL), dpkg-shlibdeps (CPack) and dpkg-parsechangelog.
 DPKG_DEV_PACKAGES=(dpkg-dev)
-# The install and the .deb checked: validators, lintian, the manual page.
-PACKAGE_TEST_PACKAGES=("${DPKG_DEV_PACKAGES[@]}" desktop-file-utils appstream file lintian man-db time)
+# The install and the .deb checked: validators, lintian, the manual page, and diffoscope,
+# which shows what differs between two builds that should be the same.
+PACKAGE_TEST_PACKAGES=("${DPKG_DEV_PACKAGES[@]}" desktop-file-utils appstream file lintian man-db time
+    diffoscope-minimal)
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64 icoutils zip nsis)
 WINDOWS_TEST_PACKAGES=(wine wine64 unzip liblnk-utils binutils)
 WEB_BUILD_PACKAGES=(emscripten)

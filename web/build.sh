@@ -10,6 +10,8 @@
 # into a cache outside the source tree ($GROTMERE_WEB_CACHE, default ~/.cache/grotmere-web),
 # keyed by their versions and the compiler's, so later builds only compile the game.
 set -euo pipefail
+# The same site in any locale: globs and lists in byte order.
+export LC_ALL=C
 
 SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 CONTENT_DIR="$(realpath -m "${1:-$SOURCE_DIR/build/content}")"
@@ -71,6 +73,16 @@ js_list() {
     echo "$out"
 }
 
+# name_package <grotmere.js> <grotmere.data>: the file packager names its package with a random
+# id (read only by a preload cache the page does not use), which would make every build new to
+# the service worker: the id becomes the data's hash, in the same form.
+name_package() {
+    local id
+    id="$(sha256sum "$2" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')"
+    grep -qE '"package_uuid": *"[0-9a-f-]+"' "$1" || { log "no package id in $1"; exit 1; }
+    sed -E "s/(\"package_uuid\": *)\"[0-9a-f-]+\"/\1\"$id\"/" "$1"
+}
+
 # The site folder: the game, the page, the content fetched later, the icons, and boot.js and
 # sw.js written with their lists. The worker's cache is named by a hash of every other file,
 # so any change to the site makes a new one.
@@ -82,7 +94,8 @@ write_site() {
     done
     rm -rf "$OUT_DIR/content" "$OUT_DIR/icons"
     mkdir -p "$OUT_DIR/content" "$OUT_DIR/icons"
-    cp "$build/grotmere.js" "$build/grotmere.wasm" "$build/grotmere.data" "$OUT_DIR/"
+    cp "$build/grotmere.wasm" "$build/grotmere.data" "$OUT_DIR/"
+    name_package "$build/grotmere.js" "$build/grotmere.data" >"$OUT_DIR/grotmere.js"
     for name in "${PAGE_FILES[@]}"; do cp "$SOURCE_DIR/web/$name" "$OUT_DIR/"; done
     # The canvas is the game's screen; page.js reads its size from there.
     sed -i -e "s|@SCREEN_WIDTH@|${SCREEN%x*}|" -e "s|@SCREEN_HEIGHT@|${SCREEN#*x}|" "$OUT_DIR/index.html"

@@ -63,9 +63,14 @@ package_zip() {
     cp -r "$CONTENT_DIR" "$stage/Grotmere/content"
     # Notepad wants CRLF line ends.
     sed 's/$/\r/' "$BUILD/README.txt" >"$stage/Grotmere/README.txt"
+    # The same bytes from any build: every file dated by the commit and given fixed
+    # permissions (the zip and the installer keep both), the zip's entries in byte order, and
+    # its DOS times (local times) taken in UTC; -X leaves out owners and extra time stamps.
+    chmod -R u=rwX,go=rX "$stage"
+    find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
     ZIP="$OUT_DIR/Grotmere-$VERSION-windows-x64.zip"
     rm -f "$ZIP"
-    (cd "$stage" && zip -qr -X "$ZIP" Grotmere)
+    (cd "$stage" && find Grotmere | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$ZIP")
     log "wrote $ZIP"
 }
 
@@ -77,6 +82,9 @@ package_installer() {
 }
 
 install_missing "${WINDOWS_BUILD_PACKAGES[@]}" "${CMAKE_PACKAGES[@]}" "${DPKG_DEV_PACKAGES[@]}"
+# The time the zip and the installer give their files: the packager's, else the commit's.
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(cmake -P "$SOURCE_DIR/cmake/source_date_epoch.cmake")}"
+export SOURCE_DATE_EPOCH
 build_sdl_family "mingw-$(x86_64-w64-mingw32-gcc -dumpversion)"
 build_game
 package_zip
