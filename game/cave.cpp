@@ -134,15 +134,6 @@ Cave::Cell Cave::get_cell(int x, int y) const {
     return inside(x, y) ? cells[index_of(x, y)] : Cell{};
 }
 
-void Cave::put_tile(Cell& cell, Tile tile) {
-    cell.tile = tile;
-    if (tile == Tile::Chest) {
-        cell.sprite = Content::kChestSprite;
-    } else if (tile == Tile::OpenChest) {
-        cell.sprite = Content::kOpenChestSprite;
-    }
-}
-
 void Cave::set_tile(int x, int y, Tile tile) {
     if (inside(x, y)) {
         put_tile(cells[index_of(x, y)], tile);

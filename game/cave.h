@@ -1,10 +1,10 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "framework/spritemap.h"
+#include "game/field_of_view.h"
 #include "game/mersenne_twister.h"
+#include "game/room_cells.h"
 
 class Graphics;
 class Rect;
@@ -14,77 +14,27 @@ class Rect;
 // rebuilds the same room on any machine. The grid lives inside the object.
 // The room's cells, edits, sprites and walkability are its own (cave.cpp); its generation is
 // the unit cave_generation.h and its field of view the unit field_of_view.h, functions over
-// its cells that the operations below call.
+// its cells that the operations below call. The vocabulary they share is room_cells.h's; the
+// room gives each word its own name here.
 class Cave {
 public:
-    // The values are fixed: sprite groups and the floor's logic depend on them.
-    enum class Tile : std::uint8_t {
-        Floor = 0,
-        Wall = 1,
-        Reserved = 2,
-        Hole = 3,
-        Water = 4,
-        Lava = 5,
-        Entrance = 6,
-        Exit = 7,
-        Chest = 8,
-        OpenChest = 9,
-        OutOfBounds = 10,
-        Marker = 11,  // only during keep_only_biggest
-    };
+    using Tile = RoomCells::Tile;
+    using Cell = RoomCells::Cell;
+    // Sight's interval of directions and its line of them in one octant.
+    using Shadow = FieldOfView::Shadow;
+    using ShadowLine = FieldOfView::ShadowLine;
 
-    struct Cell {
-        Tile tile = Tile::OutOfBounds;
-        bool visible = false;  // inside the current field of view
-        bool seen = false;     // visible at least once since the last generate
-        std::int32_t sprite = 0;
-
-        bool operator==(const Cell&) const = default;
-    };
-
-    // An interval of directions within one octant, as slopes (0 on the axis, 1 on the diagonal).
-    struct Shadow {
-        double start = 0.0;
-        double end = 0.0;
-
-        // Both bounds inclusive.
-        bool contains(const Shadow& other) const;
-    };
-
-    // The shadows found so far in one octant, ordered by start, not overlapping.
-    struct ShadowLine {
-        ShadowLine() = default;
-
-        // True when one shadow holds the projection whole; two together do not count.
-        bool is_shadowed(const Shadow& projection) const;
-        // Merges with the immediate neighbours only, keeping their outer bounds; exact for the
-        // field of view, which only adds projections that no shadow contains.
-        void add(const Shadow& shadow);
-
-        std::vector<Shadow> shadows;
-    };
-
-    static constexpr int width = 32;
-    static constexpr int height = 28;
-    static constexpr int cell_count = width * height;
+    static constexpr int width = RoomCells::width;
+    static constexpr int height = RoomCells::height;
+    static constexpr int cell_count = RoomCells::cell_count;
     // A room's cells, row-major: what the generation and sight units work on.
-    using Cells = std::array<Cell, cell_count>;
+    using Cells = RoomCells::Cells;
 
-    static constexpr bool inside(int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; }
-    // Row-major: the index of cell (x, y) in `cells`.
-    static constexpr int index_of(int x, int y) { return x + width * y; }
-    // Floor, Entrance and Exit, the bits of 0xC1 over the values 0-7.
-    static constexpr bool walkable_tile(Tile tile) {
-        const auto value = static_cast<unsigned>(tile);
-        return value < 8 && ((0xC1u >> value) & 1u) != 0;
-    }
-    // The tile of cell (x, y) of `cells`, OutOfBounds outside the grid.
-    static constexpr Tile tile_at(const Cells& cells, int x, int y) {
-        return inside(x, y) ? cells[index_of(x, y)].tile : Tile::OutOfBounds;
-    }
-    // Gives `cell` the tile. A chest's sprite, open or closed, depends on nothing around it, so it
-    // comes with the tile: a chest placed or opened after the sprite pass shows at once.
-    static void put_tile(Cell& cell, Tile tile);
+    static constexpr bool inside(int x, int y) { return RoomCells::inside(x, y); }
+    static constexpr int index_of(int x, int y) { return RoomCells::index_of(x, y); }
+    static constexpr bool walkable_tile(Tile tile) { return RoomCells::walkable_tile(tile); }
+    static constexpr Tile tile_at(const Cells& cells, int x, int y) { return RoomCells::tile_at(cells, x, y); }
+    static constexpr void put_tile(Cell& cell, Tile tile) { RoomCells::put_tile(cell, tile); }
 
     // All OutOfBounds until the first generate.
     Cave();

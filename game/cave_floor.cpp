@@ -23,19 +23,43 @@ namespace {
 
 using Tile = Cave::Tile;
 
-constexpr int kRooms = CaveFloor::rooms_across * CaveFloor::rooms_down;
+// The recipe's numbers.
+// pick_path scans for open ground from this many lines inside the edge.
+constexpr int kScanFromLine = 3;
+// The longest new span, as last - first: 5 lines on East and West edges, 10 on North and South.
+constexpr int kLongestSideSpan = 4;
+constexpr int kLongestEndSpan = 9;
+// Joins of random rooms at the end of every pass, which add loops.
+constexpr int kLoopJoins = 5;
+// random_join's draw picks one of these sides (its own order, not Direction's) and draws again
+// while the side faces off the floor.
+constexpr std::array kJoinSides{Direction::West, Direction::East, Direction::North, Direction::South};
+// A walk's draw where no opening leads on: west or east with 2/5 each, onward with 1/5.
+constexpr std::array<std::optional<Direction>, 5> kWalkMoves{Direction::West, Direction::West, Direction::East,
+                                                             Direction::East, std::nullopt};
 
 // The entrance after an earthquake's walk down: half a tile further into the room than where a
 // walk in through the bottom edge arrives.
 constexpr int kShuffledEntranceY = RoomEdges::kArriveFromSouthY - RoomEdges::kTileSize / 2;  // 431
 
+constexpr int kRooms = CaveFloor::rooms_across * CaveFloor::rooms_down;
+
+// A place on a grid: a room on the floor, or a cell in a room.
+struct Coords {
+    int x;
+    int y;
+};
+
 int room_index(int x, int y) { return x + CaveFloor::rooms_across * y; }
 
-bool in_grid(int x, int y) {
-    return x >= 0 && x < CaveFloor::rooms_across && y >= 0 && y < CaveFloor::rooms_down;
+bool in_grid(Coords room) {
+    return room.x >= 0 && room.x < CaveFloor::rooms_across && room.y >= 0 && room.y < CaveFloor::rooms_down;
 }
 
-bool open_tile(Tile tile) { return tile == Tile::Floor || tile == Tile::Entrance || tile == Tile::Exit; }
+Coords neighbour(int x, int y, Direction d) {
+    const Step step = step_towards(d);
+    return {x + step.dx, y + step.dy};
+}
 
 // Number of positions along an edge, and number of cells on a line across the room.
 int edge_length(Direction d) {
@@ -46,11 +70,7 @@ int line_length(Direction d) {
 }
 
 // Cell `depth` steps inward from edge position `position` on side d.
-struct Cell {
-    int x;
-    int y;
-};
-Cell inward(Direction d, int position, int depth) {
+Coords inward(Direction d, int position, int depth) {
     switch (d) {
         case Direction::North:
             return {position, depth};
@@ -62,15 +82,6 @@ Cell inward(Direction d, int position, int depth) {
             return {Cave::width - 1 - depth, position};
     }
     return {-1, -1};
-}
-
-struct Neighbour {
-    int x;
-    int y;
-};
-Neighbour neighbour(int x, int y, Direction d) {
-    const Step step = step_towards(d);
-    return {x + step.dx, y + step.dy};
 }
 
 // The arrival point in front of an opening: the middle of the span in pixels.
@@ -91,10 +102,9 @@ CaveFloor::Path CaveFloor::get_path(int x, int y, Direction d) const {
     const Cave& room = cave(x, y);
     Path p;
     for (int i = 0; i < edge_length(d); ++i) {
-        const Cell c = inward(d, i, 0);
-        if (open_tile(room.get_tile(c.x, c.y))) {
-            p.first = std::min(p.first, i);
-            p.last = std::max(p.last, i);
+        const Coords c = inward(d, i, 0);
+        if (Cave::walkable_tile(room.get_tile(c.x, c.y))) {
+            p.widen(i);
         }
     }
     return p;
@@ -103,14 +113,14 @@ CaveFloor::Path CaveFloor::get_path(int x, int y, Direction d) const {
 // A line stops at the first cell that is not rock, and never on the far edge: a line of solid
 // rock right across the room would otherwise open the opposite side, with no partner there.
 void CaveFloor::make_path(int x, int y, Direction d, Path p) {
-    if (!in_grid(x, y)) {
+    if (!in_grid({x, y})) {
         return;
     }
     Cave& room = cave(x, y);
     const int far_edge = line_length(d) - 1;
     for (int i = p.first; i <= p.last; ++i) {
         for (int depth_in = 0; depth_in < far_edge; ++depth_in) {
-            const Cell c = inward(d, i, depth_in);
+            const Coords c = inward(d, i, depth_in);
             if (room.get_tile(c.x, c.y) != Tile::Wall) {
                 break;
             }
@@ -119,95 +129,72 @@ void CaveFloor::make_path(int x, int y, Direction d, Path p) {
     }
 }
 
-// Scans lines parallel to the edge from three lines in until two distinct Floor positions
-// have been seen, then draws a span inside them. A band without two such positions cannot come
-// from a generated room; it ends at the far edge with a two-line opening in the middle.
+// Scans lines parallel to the edge from kScanFromLine lines in until two distinct Floor
+// positions have been seen, then draws a span inside them. A band without two such positions
+// cannot come from a generated room; it ends at the far edge with a two-line opening in the
+// middle.
 CaveFloor::Path CaveFloor::pick_path(int x, int y, Direction d) {
     const Cave& room = cave(x, y);
     const bool across_rows = d == Direction::East || d == Direction::West;
     const int lowest = across_rows ? CaveRecipe::kFirstRow : CaveRecipe::kFirstColumn;
     const int highest = across_rows ? CaveRecipe::kLastRow : CaveRecipe::kLastColumn;
-    int min = 99;
-    int max = -1;
-    for (int depth_in = 3; depth_in < line_length(d) && min >= max; ++depth_in) {
+    Path found;
+    for (int depth_in = kScanFromLine; depth_in < line_length(d) && !found.is_opening(); ++depth_in) {
         for (int i = lowest; i <= highest; ++i) {
-            const Cell c = inward(d, i, depth_in);
+            const Coords c = inward(d, i, depth_in);
             if (room.get_tile(c.x, c.y) == Tile::Floor) {
-                min = std::min(min, i);
-                max = std::max(max, i);
+                found.widen(i);
             }
         }
     }
-    if (min >= max) {
+    if (!found.is_opening()) {
         const int middle = edge_length(d) / 2 - 1;
         return {middle, middle + 1};
     }
-    const int cap = std::min(max - min, across_rows ? 4 : 9);
+    const int cap = std::min(found.last - found.first, across_rows ? kLongestSideSpan : kLongestEndSpan);
     const int len = draw_range(0, cap - 1) + 1;
-    const int start = min + draw_range(0, max - len - min);
+    const int start = found.first + draw_range(0, found.last - len - found.first);
     return {start, start + len};
 }
 
 CaveFloor::Path CaveFloor::join_existing(int x, int y, Direction d) {
     const Path p = get_path(x, y, d);
     if (p.is_opening()) {
-        const Neighbour n = neighbour(x, y, d);
+        const Coords n = neighbour(x, y, d);
         make_path(n.x, n.y, opposite(d), p);
     }
     return p;
 }
 
 CaveFloor::Path CaveFloor::join(int x, int y, Direction d, bool use_existing) {
-    const Neighbour n = neighbour(x, y, d);
     if (use_existing) {
-        const Path existing = get_path(x, y, d);
+        const Path existing = join_existing(x, y, d);
         if (existing.is_opening()) {
-            make_path(n.x, n.y, opposite(d), existing);
             return existing;
         }
     }
     const Path p = pick_path(x, y, d);
+    const Coords n = neighbour(x, y, d);
     make_path(x, y, d, p);
     make_path(n.x, n.y, opposite(d), p);
     return p;
 }
 
-// k counts West, East, North, South: not the order of Direction.
 void CaveFloor::random_join(int x, int y) {
     for (;;) {
-        switch (draw_range(0, 3)) {
-            case 0:
-                if (x > 0) {
-                    join(x, y, Direction::West, true);
-                    return;
-                }
-                break;
-            case 1:
-                if (x < rooms_across - 1) {
-                    join(x, y, Direction::East, true);
-                    return;
-                }
-                break;
-            case 2:
-                if (y > 0) {
-                    join(x, y, Direction::North, true);
-                    return;
-                }
-                break;
-            default:
-                if (y < rooms_down - 1) {
-                    join(x, y, Direction::South, true);
-                    return;
-                }
-                break;
+        const Direction d = kJoinSides[draw_range(0, static_cast<int>(kJoinSides.size()) - 1)];
+        if (in_grid(neighbour(x, y, d))) {
+            join(x, y, d, true);
+            return;
         }
     }
 }
 
+// The first draw is the row, the second the column.
 void CaveFloor::join_random_rooms(int count) {
     for (int i = 0; i < count; ++i) {
-        const int row = draw_range(0, 3);
-        const int column = draw_range(0, 3);
+        const int row = draw_range(0, rooms_down - 1);
+        const int column = draw_range(0, rooms_across - 1);
         random_join(column, row);
     }
 }
@@ -221,66 +208,56 @@ void CaveFloor::join_unvisited_rooms() {
 }
 
 bool CaveFloor::step_sideways(int& x, int y) {
-    const int k = draw_range(0, 4);
-    if (k == 4) {
+    const std::optional<Direction> move = kWalkMoves[draw_range(0, static_cast<int>(kWalkMoves.size()) - 1)];
+    if (!move) {
         return false;
     }
-    if (k <= 1) {
-        if (x > 0) {
-            join(x, y, Direction::West, true);
-            --x;
-        }
-    } else if (x < rooms_across - 1) {
-        join(x, y, Direction::East, true);
-        ++x;
+    const Coords n = neighbour(x, y, *move);
+    if (in_grid(n)) {
+        join(x, y, *move, true);
+        x = n.x;
     }
     return true;
 }
 
-// Follows any South opening; otherwise west or east with 2/5 each, a new cut south with 1/5.
-void CaveFloor::path_to_entrance(int x, int y) {
-    for (;;) {
-        const bool south = get_path(x, y, Direction::South).is_opening();
-        visited.insert(room_index(x, y));
-        if (!south && step_sideways(x, y)) {
-            continue;
-        }
-        const Path p = join(x, y, Direction::South, true);
-        entrance = {x, y, span_middle(p), kShuffledEntranceY};
-        if (y == rooms_down - 1) {
-            break;
-        }
-        ++y;
-    }
-    cave(x, rooms_down - 1).make_exit(Cave::height - 1, Tile::Entrance);
-}
-
-// The upward twin. On the deepest floor the top row gets the amulet chest instead of an exit,
-// and a walk that passes a room already holding a chest stops there.
-void CaveFloor::path_to_exit(int x, int y, std::optional<Rect> keep_clear) {
+// Follows any opening on side d; otherwise steps sideways or cuts one (step_sideways). The rim
+// row is the last one before the floor's edge on side d; the opening cut there is marked.
+void CaveFloor::walk(int x, int y, Direction d, const StopRule& stop) {
+    const bool down = d == Direction::South;
+    Position& arrival = down ? entrance : exit;
+    const int arrival_y = down ? kShuffledEntranceY : RoomEdges::kArriveFromNorthY;
     const int start_x = x;
     const int start_y = y;
     for (;;) {
         visited.insert(room_index(x, y));
-        if (cave(x, y).has_treasure()) {
+        if (stop.at_chest && cave(x, y).has_treasure()) {
             return;
         }
-        if (!get_path(x, y, Direction::North).is_opening() && step_sideways(x, y)) {
+        if (!get_path(x, y, d).is_opening() && step_sideways(x, y)) {
             continue;
         }
-        if (y == 0 && depth == Content::kDeepestFloor) {
+        const Coords next = neighbour(x, y, d);
+        if (!in_grid(next) && stop.chest_at_rim) {
             const bool players_room = x == start_x && y == start_y;
-            place_chest(cave(x, 0), players_room ? keep_clear : std::nullopt);
+            place_chest(cave(x, y), players_room ? stop.keep_clear : std::nullopt);
             break;
         }
-        const Path p = join(x, y, Direction::North, true);
-        exit = {x, y, span_middle(p), RoomEdges::kArriveFromNorthY};
-        if (y == 0) {
+        const Path p = join(x, y, d, true);
+        arrival = {x, y, span_middle(p), arrival_y};
+        if (!in_grid(next)) {
             break;
         }
-        --y;
+        y = next.y;
     }
-    cave(x, 0).make_exit(0, Tile::Exit);
+    cave(x, y).make_exit(inward(d, 0, 0).y, down ? Tile::Entrance : Tile::Exit);
+}
+
+void CaveFloor::path_to_entrance(int x, int y) { walk(x, y, Direction::South, {}); }
+
+// On the deepest floor the top row gets the amulet chest instead of an exit. Any walk up stops
+// in a room that already holds a chest.
+void CaveFloor::path_to_exit(int x, int y, std::optional<Rect> keep_clear) {
+    walk(x, y, Direction::North, {true, depth == Content::kDeepestFloor, keep_clear});
 }
 
 // add_treasure draws until it meets Floor; a chest under the box is put back and the draws go
@@ -322,23 +299,31 @@ void CaveFloor::place_chest(Cave& room, const std::optional<Rect>& keep_clear) {
     }
 }
 
-void CaveFloor::generate() {
-    for (Cave& room : caves) {
-        room.generate(static_cast<std::uint32_t>(rng()));
-    }
-    const int x = draw_range(0, 3);
-    const Path p = join(x, rooms_down - 1, Direction::South, true);
-    entrance = {x, rooms_down - 1, span_middle(p), RoomEdges::kArriveFromSouthY};
-    cave(x, rooms_down - 1).make_exit(Cave::height - 1, Tile::Entrance);
-    visited.clear();
-    path_to_exit(x, rooms_down - 1);
+void CaveFloor::finish() {
     join_unvisited_rooms();
-    join_random_rooms(5);
+    join_random_rooms(kLoopJoins);
     for (Cave& room : caves) {
         room.pick_all_sprites();
     }
 }
 
+// The entrance is cut first, into a room of the bottom row; the walk up starts there.
+void CaveFloor::generate() {
+    for (Cave& room : caves) {
+        room.generate(static_cast<std::uint32_t>(rng()));
+    }
+    const int x = draw_range(0, rooms_across - 1);
+    const int y = rooms_down - 1;
+    const Path p = join(x, y, Direction::South, true);
+    entrance = {x, y, span_middle(p), RoomEdges::kArriveFromSouthY};
+    cave(x, y).make_exit(Cave::height - 1, Tile::Entrance);
+    visited.clear();
+    path_to_exit(x, y);
+    finish();
+}
+
+// The player's room keeps its tiles; its openings are copied into its new neighbours before the
+// walks start from it.
 void CaveFloor::shuffle_rooms(int x, int y, std::optional<Rect> keep_clear) {
     const int players_room = room_index(x, y);
     for (int i = 0; i < kRooms; ++i) {
@@ -352,47 +337,35 @@ void CaveFloor::shuffle_rooms(int x, int y, std::optional<Rect> keep_clear) {
     visited.clear();
     path_to_entrance(x, y);
     path_to_exit(x, y, keep_clear);
-    join_unvisited_rooms();
-    join_random_rooms(5);
-    for (Cave& room : caves) {
-        room.pick_all_sprites();
-    }
+    finish();
 }
 
 unsigned int CaveFloor::map_colour(Tile tile) {
-    switch (tile) {
-        case Tile::Floor:
-            return 0x993311ffu;
-        case Tile::Wall:
-        case Tile::Reserved:
-            return 0xaaaaaaffu;
-        case Tile::Hole:
-            return 0x222222ffu;
-        case Tile::Water:
-            return 0x0000ffffu;
-        case Tile::Lava:
-            return 0xff0000ffu;
-        case Tile::Entrance:
-            return 0xcc6622ffu;
-        case Tile::Exit:
-            return 0x551100ffu;
-        case Tile::Chest:
-            return 0xffff00ffu;
-        case Tile::OpenChest:
-            return 0x997700ffu;
-        default:
-            return 0xff00ffffu;
-    }
+    // By the tile's value, Floor to OpenChest; anything else shows magenta.
+    constexpr std::array<unsigned int, 10> kColours{
+        0x993311ffu, 0xaaaaaaffu, 0xaaaaaaffu,  // Floor, Wall, Reserved
+        0x222222ffu, 0x0000ffffu, 0xff0000ffu,  // Hole, Water, Lava
+        0xcc6622ffu, 0x551100ffu,               // Entrance, Exit
+        0xffff00ffu, 0x997700ffu,               // Chest, OpenChest
+    };
+    const auto value = static_cast<std::size_t>(tile);
+    return value < kColours.size() ? kColours[value] : 0xff00ffffu;
 }
 
-void CaveFloor::draw(Graphics& graphics) const {
+void CaveFloor::draw(Graphics& graphics, MapCells shown) const {
     for (int i = 0; i < kRooms; ++i) {
+        const int room_x = i % rooms_across;
+        const int room_y = i / rooms_across;
         for (int ty = 0; ty < Cave::height; ++ty) {
             for (int tx = 0; tx < Cave::width; ++tx) {
-                const int px = map_x(i % rooms_across, tx);
-                const int py = map_y(i / rooms_across, ty);
+                const Cave::Cell cell = caves[i].get_cell(tx, ty);
+                if (shown == MapCells::Seen && !cell.seen) {
+                    continue;
+                }
+                const int px = map_x(room_x, tx);
+                const int py = map_y(room_y, ty);
                 graphics.draw_rect(Graphics::Point{px, py}, Graphics::Point{px + kMapTile, py + kMapTile},
-                                   map_colour(caves[i].get_tile(tx, ty)), true);
+                                   map_colour(cell.tile), true);
             }
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -27,18 +28,32 @@ public:
 
     // The floor as a map: kMapTile pixels a tile, the rooms side by side as on the floor, 512 x
     // 448 pixels in all. Tile (x, y) of room (room_x, room_y) has its top-left pixel at
-    // (map_x(room_x, x), map_y(room_y, y)).
+    // (map_x(room_x, x), map_y(room_y, y)); a fractional x or y (a point inside a tile, in tiles)
+    // gives the fractional pixel.
     static constexpr int kMapTile = 4;
-    static constexpr int map_x(int room_x, int x) { return kMapTile * (Cave::width * room_x + x); }
-    static constexpr int map_y(int room_y, int y) { return kMapTile * (Cave::height * room_y + y); }
+    template <typename T>
+    static constexpr T map_x(int room_x, T x) { return kMapTile * (Cave::width * room_x + x); }
+    template <typename T>
+    static constexpr T map_y(int room_y, T y) { return kMapTile * (Cave::height * room_y + y); }
+    // Which cells the map shows: every one, or only those the player has seen (the rest is left
+    // as it was, so the map helps without giving the way away).
+    enum class MapCells { All, Seen };
 
     // An inclusive span of edge positions; first < last is an opening, first == last is one
-    // open line that does not count as one, and {99, -1} is "nothing open".
+    // open line that does not count as one. The default, {99, -1}, is "nothing open": past
+    // both ends of every edge, so that a scan widens it with each open position it meets.
     struct Path {
-        std::int32_t first = 99;
-        std::int32_t last = -1;
+        static constexpr std::int32_t kNoFirst = 99;
+        static constexpr std::int32_t kNoLast = -1;
+
+        std::int32_t first = kNoFirst;
+        std::int32_t last = kNoLast;
 
         bool is_opening() const { return first < last; }
+        void widen(std::int32_t position) {
+            first = std::min(first, position);
+            last = std::max(last, position);
+        }
         bool operator==(const Path&) const = default;
     };
 
@@ -65,21 +80,26 @@ public:
     Cave& cave(int x, int y);
     const Cave& cave(int x, int y) const;
 
-    // The whole floor as a map (kMapTile above).
-    void draw(Graphics& graphics) const;
+    // The floor as a map (kMapTile above), row by row of rooms and of tiles.
+    void draw(Graphics& graphics, MapCells shown = MapCells::All) const;
 
     // The joining machinery, public so that tests can drive it step by step.
     Path get_path(int x, int y, Direction d) const;
     // Rooms outside the grid are ignored: a rim room's neighbour may lie beyond the floor.
     void make_path(int x, int y, Direction d, Path p);
     Path pick_path(int x, int y, Direction d);
+    // Copies an opening (first < last) of side d of room (x, y) into the neighbour's facing
+    // side; the span read is the answer, opening or not.
     Path join_existing(int x, int y, Direction d);
+    // Joins room (x, y) and its neighbour on side d: through the existing opening when
+    // `use_existing` and there is one, else through a new span cut into both.
     Path join(int x, int y, Direction d, bool use_existing);
     void random_join(int x, int y);
     void join_random_rooms(int count);
     void join_unvisited_rooms();
+    // The two walks of walk() below: down to the entrance, up to the exit (on the deepest floor
+    // to the chest). `keep_clear` applies only to a chest placed in the starting room (x, y).
     void path_to_entrance(int x, int y);
-    // `keep_clear` applies only to a chest placed in the starting room (x, y).
     void path_to_exit(int x, int y, std::optional<Rect> keep_clear = std::nullopt);
 
     // The colour of a tile on the map, 0xRRGGBBAA.
@@ -93,9 +113,23 @@ public:
     Position exit{0, 0, RoomEdges::kCentreX, RoomEdges::kCentreY};                   // arrival from the floor below
 
 private:
+    // What ends a walk besides cutting through the rim of the floor on its side.
+    struct StopRule {
+        bool at_chest = false;      // a room that holds a chest ends it there, unmarked
+        bool chest_at_rim = false;  // in the rim row it places the chest instead of cutting
+        std::optional<Rect> keep_clear;  // of a chest placed in the starting room
+    };
+
     int draw_range(int lo, int hi);
+    // A random walk from room (x, y) towards side d (South or North) of the floor, which ends by
+    // marking the opening it cut in the rim and by setting the arrival in front of it (entrance
+    // or exit), unless `stop` ends it first. Every room it reaches is visited.
+    void walk(int x, int y, Direction d, const StopRule& stop);
     // Where no opening leads on, a walk draws its move: false means onward (1/5), true a
     // sideways step (2/5 each way) that joins and moves, or stays at the floor's side.
     bool step_sideways(int& x, int y);
     void place_chest(Cave& room, const std::optional<Rect>& keep_clear);
+    // The end of generate() and of shuffle_rooms(): a join for each room neither walk reached,
+    // the joins that add loops, and every room's sprites.
+    void finish();
 };

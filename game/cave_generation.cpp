@@ -23,7 +23,9 @@
 
 namespace {
 
-using Tile = Cave::Tile;
+using Cell = RoomCells::Cell;
+using Cells = RoomCells::Cells;
+using Tile = RoomCells::Tile;
 using namespace CaveRecipe;
 using RockBits::column_bit;
 using RockBits::kPad;
@@ -34,10 +36,10 @@ using RockBits::RockRows;
 using RockBits::RoomRows;
 using RockBits::Row;
 
-constexpr int kCells = Cave::cell_count;
+constexpr int kCells = RoomCells::cell_count;
 
 bool on_ring(int x, int y) {
-    return x == 0 || y == 0 || x == Cave::width - 1 || y == Cave::height - 1;
+    return x == 0 || y == 0 || x == RoomCells::width - 1 || y == RoomCells::height - 1;
 }
 
 // The fraction grows with the output, so "fraction < chance" holds exactly for the outputs
@@ -62,12 +64,12 @@ static_assert(!(fraction_of(static_cast<std::uint32_t>(kWallBelow)) < kWallChanc
 // One row of the random fill, cell by cell from the left, each cell one draw (the row's 32
 // draws are taken as one block of the same sequence).
 Row random_rock_row(Mt19937& rng) {
-    static_assert(Cave::width == 32);
-    std::array<std::uint32_t, Cave::width> draws;
+    static_assert(RoomCells::width == 32);
+    std::array<std::uint32_t, RoomCells::width> draws;
     rng.take(draws);
     // Branch-free: the outcome is a coin toss the processor cannot predict.
     Row row = 0;
-    for (int x = Cave::width - 1; x >= 0; --x) {
+    for (int x = RoomCells::width - 1; x >= 0; --x) {
         row = (row << 1) | static_cast<Row>(draws[x] < kWallBelow);
     }
     return (row << kPad) | kPadBits;
@@ -77,51 +79,51 @@ Row random_rock_row(Mt19937& rng) {
 class FastRoom {
 public:
     // Writes its tiles straight into `cells`, which it alone uses until it is done.
-    FastRoom(Mt19937& rng, Cave::Cells& cells)
+    FastRoom(Mt19937& rng, Cells& cells)
         : rng_(rng), rock_(RockBits::solid_rock()), cells_(cells) {}
 
     void attempt_layouts() {
         do {
-            for (int y = 0; y < Cave::height; ++y) {
+            for (int y = 0; y < RoomCells::height; ++y) {
                 rock_[y + kPad] = random_rock_row(rng_);
             }
             for (int i = 0; i < kOpenRuleSteps; ++i) RockBits::smooth_rows(rock_, true);
             for (int i = 0; i < kPlainSteps; ++i) RockBits::smooth_rows(rock_, false);
             rock_[kPad] = kPaddedRow;
-            rock_[kPad + Cave::height - 1] = kPaddedRow;
-            for (int y = 0; y < Cave::height; ++y) {
-                rock_[y + kPad] |= column_bit(0) | column_bit(Cave::width - 1);
+            rock_[kPad + RoomCells::height - 1] = kPaddedRow;
+            for (int y = 0; y < RoomCells::height; ++y) {
+                rock_[y + kPad] |= column_bit(0) | column_bit(RoomCells::width - 1);
             }
         } while (!keep_only_biggest());
     }
 
     void find_regions() {
         RoomRows rock;
-        for (int y = 0; y < Cave::height; ++y) rock[y] = rock_[y + kPad] & kRoomBits;
+        for (int y = 0; y < RoomCells::height; ++y) rock[y] = rock_[y + kPad] & kRoomBits;
         RoomRows ring{};
         ring[0] = rock[0];
-        ring[Cave::height - 1] = rock[Cave::height - 1];
-        for (int y = 1; y < Cave::height - 1; ++y) {
-            ring[y] = rock[y] & (column_bit(0) | column_bit(Cave::width - 1));
+        ring[RoomCells::height - 1] = rock[RoomCells::height - 1];
+        for (int y = 1; y < RoomCells::height - 1; ++y) {
+            ring[y] = rock[y] & (column_bit(0) | column_bit(RoomCells::width - 1));
         }
         RockBits::flood_rows(ring, rock);
 
         static_assert(static_cast<int>(Tile::Floor) == 0 && static_cast<int>(Tile::Wall) == 1);
-        for (int y = 0; y < Cave::height; ++y) {
+        for (int y = 0; y < RoomCells::height; ++y) {
             const Row bits = rock[y] >> kPad;
-            for (int x = 0; x < Cave::width; ++x) {
-                cells_[Cave::index_of(x, y)] = Cave::Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
+            for (int x = 0; x < RoomCells::width; ++x) {
+                cells_[RoomCells::index_of(x, y)] = Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
             }
         }
         label_.fill(kRing);
         int filled = 0;
         int regions = 0;
-        for (int y = 0; y < Cave::height; ++y) {
+        for (int y = 0; y < RoomCells::height; ++y) {
             island_[y] = rock[y] & ~ring[y];
         }
-        for (int y = 0; y < Cave::height; ++y) {
+        for (int y = 0; y < RoomCells::height; ++y) {
             for (Row bits = island_[y]; bits != 0; bits &= bits - 1) {
-                const int start = Cave::index_of(std::countr_zero(bits) - kPad, y);
+                const int start = RoomCells::index_of(std::countr_zero(bits) - kPad, y);
                 if (label_[start] != kRing) continue;
                 const int region = regions++;
                 region_start_[region] = filled;
@@ -131,12 +133,12 @@ public:
                 // members_ doubles as the work queue, so a region's cells end up together.
                 while (taken < filled) {
                     const int cell = members_[taken++];
-                    const int cx = cell % Cave::width;
-                    const int cy = cell / Cave::width;
+                    const int cx = cell % RoomCells::width;
+                    const int cy = cell / RoomCells::width;
                     const int neighbours[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
                     for (const auto& n : neighbours) {
                         // Islands never reach the ring, so their neighbours all lie inside.
-                        const int next = Cave::index_of(n[0], n[1]);
+                        const int next = RoomCells::index_of(n[0], n[1]);
                         if ((island_[n[1]] & column_bit(n[0])) != 0 && label_[next] == kRing) {
                             label_[next] = static_cast<std::int16_t>(region);
                             members_[filled++] = static_cast<std::int16_t>(next);
@@ -154,7 +156,7 @@ public:
         for (int attempt = 0; attempt < kHoleAttempts; ++attempt) {
             const int x = random_column(rng_);
             const int y = random_row(rng_);
-            const int cell = Cave::index_of(x, y);
+            const int cell = RoomCells::index_of(x, y);
             const bool island = cells_[cell].tile == Tile::Wall && label_[cell] != kRing;
             if (island && region_size_[label_[cell]] <= kLargestHole) {
                 paint(label_[cell], Tile::Hole);
@@ -167,7 +169,7 @@ public:
         for (int attempt = 0; attempt < kPoolAttempts; ++attempt) {
             const int x = random_column(rng_);
             const int y = random_row(rng_);
-            const int cell = Cave::index_of(x, y);
+            const int cell = RoomCells::index_of(x, y);
             if (cells_[cell].tile == Tile::Wall && label_[cell] != kRing) {
                 paint(label_[cell], Tile::Water);
                 return;
@@ -183,17 +185,17 @@ private:
     bool keep_only_biggest() {
         int row = kSearchRow;
         while ((rock_[row + kPad] & column_bit(kSearchColumn)) != 0) {
-            if (++row == Cave::height) return false;
+            if (++row == RoomCells::height) return false;
         }
         RoomRows open;
         RoomRows region{};
-        for (int y = 0; y < Cave::height; ++y) open[y] = ~rock_[y + kPad] & kRoomBits;
+        for (int y = 0; y < RoomCells::height; ++y) open[y] = ~rock_[y + kPad] & kRoomBits;
         region[row] = column_bit(kSearchColumn);
         RockBits::flood_rows(region, open);
         int count = 0;
         for (Row r : region) count += std::popcount(r);
         if (!big_enough(count)) return false;
-        for (int y = 0; y < Cave::height; ++y) rock_[y + kPad] = (~region[y] & kRoomBits) | kPadBits;
+        for (int y = 0; y < RoomCells::height; ++y) rock_[y + kPad] = (~region[y] & kRoomBits) | kPadBits;
         return true;
     }
 
@@ -207,7 +209,7 @@ private:
     Mt19937& rng_;
     RockRows rock_;
     RoomRows island_{};
-    Cave::Cells& cells_;
+    Cells& cells_;
     std::array<std::int16_t, kCells> label_;
     std::array<std::int16_t, kCells> members_;
     std::array<int, kCells> region_start_;
@@ -230,37 +232,37 @@ void generate(Cells& cells, Mt19937& rng, std::uint32_t seed) {
 }
 
 void fill_random(Cells& cells, Mt19937& rng, float wall_chance) {
-    for (Cave::Cell& cell : cells) {
+    for (Cell& cell : cells) {
         cell.tile = draw_fraction(rng) < wall_chance ? Tile::Wall : Tile::Floor;
     }
 }
 
 void smooth(Cells& cells, bool open_rule) {
     RockRows rock = RockBits::solid_rock();
-    for (int y = 0; y < Cave::height; ++y) {
+    for (int y = 0; y < RoomCells::height; ++y) {
         Row row = kPadBits;
-        for (int x = 0; x < Cave::width; ++x) {
-            if (!Cave::walkable_tile(cells[Cave::index_of(x, y)].tile)) row |= column_bit(x);
+        for (int x = 0; x < RoomCells::width; ++x) {
+            if (!RoomCells::walkable_tile(cells[RoomCells::index_of(x, y)].tile)) row |= column_bit(x);
         }
         rock[y + kPad] = row;
     }
     RockBits::smooth_rows(rock, open_rule);
-    for (int y = 0; y < Cave::height; ++y) {
-        for (int x = 0; x < Cave::width; ++x) {
+    for (int y = 0; y < RoomCells::height; ++y) {
+        for (int x = 0; x < RoomCells::width; ++x) {
             const bool wall = (rock[y + kPad] & column_bit(x)) != 0;
-            cells[Cave::index_of(x, y)] = Cave::Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
+            cells[RoomCells::index_of(x, y)] = Cell{wall ? Tile::Wall : Tile::Floor, false, false, 0};
         }
     }
 }
 
 void fill_borders(Cells& cells) {
-    for (int x = 0; x < Cave::width; ++x) {
-        cells[Cave::index_of(x, 0)].tile = Tile::Wall;
-        cells[Cave::index_of(x, Cave::height - 1)].tile = Tile::Wall;
+    for (int x = 0; x < RoomCells::width; ++x) {
+        cells[RoomCells::index_of(x, 0)].tile = Tile::Wall;
+        cells[RoomCells::index_of(x, RoomCells::height - 1)].tile = Tile::Wall;
     }
-    for (int y = 0; y < Cave::height; ++y) {
-        cells[Cave::index_of(0, y)].tile = Tile::Wall;
-        cells[Cave::index_of(Cave::width - 1, y)].tile = Tile::Wall;
+    for (int y = 0; y < RoomCells::height; ++y) {
+        cells[RoomCells::index_of(0, y)].tile = Tile::Wall;
+        cells[RoomCells::index_of(RoomCells::width - 1, y)].tile = Tile::Wall;
     }
 }
 
@@ -273,10 +275,10 @@ int flood_fill(Cells& cells, int x, int y, Tile from, Tile to) {
     while (!work.empty()) {
         const auto [px, py] = work.back();
         work.pop_back();
-        if (!Cave::inside(px, py) || cells[Cave::index_of(px, py)].tile != from) {
+        if (!RoomCells::inside(px, py) || cells[RoomCells::index_of(px, py)].tile != from) {
             continue;
         }
-        Cave::put_tile(cells[Cave::index_of(px, py)], to);
+        RoomCells::put_tile(cells[RoomCells::index_of(px, py)], to);
         ++count;
         work.push_back({px + 1, py});
         work.push_back({px - 1, py});
@@ -288,16 +290,16 @@ int flood_fill(Cells& cells, int x, int y, Tile from, Tile to) {
 
 bool keep_only_biggest(Cells& cells) {
     int row = kSearchRow;
-    while (Cave::tile_at(cells, kSearchColumn, row) == Tile::Wall) {
+    while (RoomCells::tile_at(cells, kSearchColumn, row) == Tile::Wall) {
         ++row;
-        if (row == Cave::height || Cave::tile_at(cells, kSearchColumn, row) == Tile::OutOfBounds) {
+        if (row == RoomCells::height || RoomCells::tile_at(cells, kSearchColumn, row) == Tile::OutOfBounds) {
             return false;
         }
     }
     if (!big_enough(flood_fill(cells, kSearchColumn, row, Tile::Floor, Tile::Marker))) {
         return false;
     }
-    for (Cave::Cell& cell : cells) {
+    for (Cell& cell : cells) {
         if (cell.tile == Tile::Marker) {
             cell.tile = Tile::Floor;
         } else if (cell.tile == Tile::Floor) {
@@ -311,7 +313,8 @@ void add_hole(Cells& cells, Mt19937& rng) {
     for (int attempt = 0; attempt < kHoleAttempts; ++attempt) {
         const int x = random_column(rng);
         const int y = random_row(rng);
-        if (Cave::tile_at(cells, x, y) == Tile::Wall && flood_fill(cells, x, y, Tile::Wall, Tile::Hole) > kLargestHole) {
+        if (RoomCells::tile_at(cells, x, y) == Tile::Wall &&
+            flood_fill(cells, x, y, Tile::Wall, Tile::Hole) > kLargestHole) {
             flood_fill(cells, x, y, Tile::Hole, Tile::Wall);
         }
     }
@@ -321,13 +324,14 @@ void add_spice(Cells& cells, Mt19937& rng, Tile tile) {
     for (int attempt = 0; attempt < kPoolAttempts; ++attempt) {
         const int x = random_column(rng);
         const int y = random_row(rng);
-        if (Cave::tile_at(cells, x, y) != Tile::Wall) {
+        if (RoomCells::tile_at(cells, x, y) != Tile::Wall) {
             continue;
         }
         flood_fill(cells, x, y, Tile::Wall, tile);
         bool reaches_ring = false;
         for (int i = 0; i < kCells; ++i) {
-            reaches_ring = reaches_ring || (on_ring(i % Cave::width, i / Cave::width) && cells[i].tile == tile);
+            reaches_ring =
+                reaches_ring || (on_ring(i % RoomCells::width, i / RoomCells::width) && cells[i].tile == tile);
         }
         if (!reaches_ring) {
             return;

@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "game/cave.h"
 #include "game/mersenne_twister.h"
 #include "game/random_draw.h"
+#include "game/rock_rows.h"
+#include "game/room_cells.h"
 
 // Room generation: the cave "blob" of a random fill smoothed by a birth/survival cellular
 // automaton, then cut down to one open region by flood fills.
@@ -33,12 +34,9 @@ constexpr float kWallChance = 0.45f;
 // Smoothing steps with the open-area rule, then steps without it.
 constexpr int kOpenRuleSteps = 5;
 constexpr int kPlainSteps = 2;
-// The automaton's rule, for birth and survival alike: after a step a cell is rock when its 3 x 3
-// block holds at least kCrowdedAtLeast rock positions (itself among them), or, in an open-rule
-// step, when its 5 x 5 block holds fewer than kBareBelow; open ground otherwise. Positions
-// outside the grid and unwalkable tiles count as rock.
-constexpr int kCrowdedAtLeast = 5;
-constexpr int kBareBelow = 3;
+// The automaton's rule is the one its bit rows are written for (rock_rows.h).
+using RockBits::kBareBelow;
+using RockBits::kCrowdedAtLeast;
 // The main region is the open cell met first walking down this column from this row.
 constexpr int kSearchColumn = 16;
 constexpr int kSearchRow = 14;
@@ -57,7 +55,7 @@ constexpr int kLastRow = 25;
 // A layout is kept when its main region holds half the grid or more, which makes it the
 // largest region for certain.
 constexpr bool big_enough(int region_cells) {
-    return 2 * region_cells > Cave::cell_count - 1;
+    return 2 * region_cells > RoomCells::cell_count - 1;
 }
 
 // A random position is its column's draws, then its row's.
@@ -74,8 +72,8 @@ inline int random_row(Mt19937& rng) {
 // The recipe's steps over a room's cells; Cave's operations of the same names call these.
 namespace CaveGeneration {
 
-using Cells = Cave::Cells;
-using Tile = Cave::Tile;
+using Cells = RoomCells::Cells;
+using Tile = RoomCells::Tile;
 
 // Seeds `rng` with `seed` and writes the whole room: the recipe, by the fast path.
 void generate(Cells& cells, Mt19937& rng, std::uint32_t seed);
@@ -88,8 +86,8 @@ void fill_random(Cells& cells, Mt19937& rng, float wall_chance);
 void smooth(Cells& cells, bool open_rule);
 // The outer ring to Wall.
 void fill_borders(Cells& cells);
-// Turns the 4-connected region of `from` around (x, y) into `to` (chests get their sprite, as
-// Cave::set_tile gives it), with an explicit work list; returns the cells changed (0 when
+// Turns the 4-connected region of `from` around (x, y) into `to` (chests get their sprite, by
+// RoomCells::put_tile), with an explicit work list; returns the cells changed (0 when
 // from == to or (x, y) does not hold `from`).
 int flood_fill(Cells& cells, int x, int y, Tile from, Tile to);
 // Walks down kSearchColumn from kSearchRow to the first open cell and keeps its region if it is

@@ -1,6 +1,8 @@
 #include "game/cave_screen.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "framework/audio.h"
 #include "framework/graphics.h"
@@ -13,25 +15,16 @@
 
 namespace {
 
-// The floor map as CaveFloor::draw lays it out, 4 pixels a tile, but only the cells the player
-// has seen: the rest stays black, so the map helps without giving the way away.
-void draw_seen_map(Graphics& graphics, const CaveFloor& floor) {
-    for (int room_y = 0; room_y < CaveFloor::rooms_down; ++room_y) {
-        for (int room_x = 0; room_x < CaveFloor::rooms_across; ++room_x) {
-            const Cave& room = floor.cave(room_x, room_y);
-            for (int y = 0; y < Cave::height; ++y) {
-                for (int x = 0; x < Cave::width; ++x) {
-                    const Cave::Cell cell = room.get_cell(x, y);
-                    if (!cell.seen) continue;
-                    const int px = CaveFloor::map_x(room_x, x);
-                    const int py = CaveFloor::map_y(room_y, y);
-                    graphics.draw_rect({px, py}, {px + CaveFloor::kMapTile, py + CaveFloor::kMapTile},
-                                       CaveFloor::map_colour(cell.tile), true);
-                }
-            }
-        }
-    }
-}
+using Messages = CaveScreen::Messages;
+
+// What the character thinks of the cell in front, by the tile's value; nothing for anything
+// past the table.
+constexpr std::array<std::string_view, 10> kThoughts{
+    Messages::floor,    Messages::wall, {},          // Floor, Wall (a boulder says more), Reserved
+    Messages::hole,     Messages::water, Messages::lava,  // Hole, Water, Lava
+    Messages::entrance, Messages::exit,              // Entrance, Exit
+    Messages::amulet,   Messages::empty,             // Chest (once the amulet is held, more), OpenChest
+};
 
 }  // namespace
 
@@ -71,23 +64,9 @@ int CaveScreen::shake_amount() const {
 }
 
 bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_ms) {
-    // 1. Clocks, in every frame. The seconds are rounded to single precision before they are
-    // added, so both clocks gain the same bits on every build: the loop's jump back, the seek on
-    // a floor change and the play time the ending shows come out the same in every replay.
-    const double e = static_cast<double>(static_cast<float>(elapsed_ms) / 1000.0f);
-    music_position += e;
-    if (music_position > Content::kCaveLoopEnd) music_position -= Content::kCaveLoopLength;
-    play_time += e;
-
-    // 2. Music: starts once the title track has faded out, and again should it ever stop. A
-    // track still on its way is told where the timeline has got to, to join it there.
-    if (audio.music_waiting()) {
-        audio.set_music_position(music_position);
-    } else if (!audio.music_playing()) {
-        music_position = 0.0;
-        switch_music(audio);
-    }
-
+    // 1 and 2. The clocks and the music run in every frame, message or not.
+    advance_clocks(elapsed_ms);
+    keep_music_playing(audio);
     if (input.pressed(Input::Select)) show_map = !show_map;
 
     if (!dialog.message.empty()) {
@@ -95,27 +74,76 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
         dialog.update(elapsed_ms);
         if (input.pressed(Input::A)) dialog.confirm();
     } else {
-        // 4. Walking: one direction at a time, the first held in this order.
-        if (input.held(Input::Left)) {
-            player.move(Direction::West);
-        } else if (input.held(Input::Right)) {
-            player.move(Direction::East);
-        } else if (input.held(Input::Up)) {
-            player.move(Direction::North);
-        } else if (input.held(Input::Down)) {
-            player.move(Direction::South);
-        } else {
-            player.stop();
-        }
+        // 4. Play: walking, the A button, the earthquake countdown, the step itself.
+        walk(input);
         if (input.pressed(Input::A)) interact();
         quake_timer -= static_cast<std::int32_t>(elapsed_ms);
         if (quake_timer < 0) earthquake();
         player.update(room(), elapsed_ms);
     }
 
-    // 5. Room edges. The player only gets this close to an edge through an opening, and the
-    // floor's rim is open only at the entrance and the exit, so a step off the grid sideways
-    // would mean a broken floor: the player then stays where it is rather than leave the map.
+    // 5 and 6. Room edges and floors.
+    const Crossing crossing = cross();
+    if (crossing == Crossing::Won) {
+        // The ending names the same track, so the frame will not restart it.
+        audio.play_music(Content::kTitleMusic, true);
+        return false;
+    }
+    if (crossing == Crossing::Down || crossing == Crossing::Up) switch_music(audio);
+    if (crossing == Crossing::Refused) dialog.set_message(std::string(Messages::refused));
+
+    // 7. Field of view around the player's tile.
+    room().calculate_visibility(RoomEdges::cell_of(player.x), RoomEdges::cell_of(player.y), view_radius());
+
+    // 8. The shake in the hands: renewed every frame, so it follows the amplitude up to the
+    // quake, stops with it, and lapses by itself should frames stop coming.
+    const int shake = shake_amount();
+    input.rumble(rumble_low(shake), rumble_high(shake), shake > 0 ? kRumbleMs : 0);
+    return true;
+}
+
+// The seconds are rounded to single precision before they are added, so both clocks gain the
+// same bits on every build: the loop's jump back, the seek on a floor change and the play time
+// the ending shows come out the same in every replay.
+void CaveScreen::advance_clocks(unsigned int elapsed_ms) {
+    const double e = static_cast<double>(static_cast<float>(elapsed_ms) / 1000.0f);
+    music_position += e;
+    if (music_position > Content::kCaveLoopEnd) music_position -= Content::kCaveLoopLength;
+    play_time += e;
+}
+
+// Starts the music once the title track has faded out, and again should it ever stop. A track
+// still on its way is told where the timeline has got to, to join it there.
+void CaveScreen::keep_music_playing(Audio& audio) {
+    if (audio.music_waiting()) {
+        audio.set_music_position(music_position);
+    } else if (!audio.music_playing()) {
+        music_position = 0.0;
+        switch_music(audio);
+    }
+}
+
+// One direction at a time, the first held in this order.
+void CaveScreen::walk(const Input& input) {
+    if (input.held(Input::Left)) {
+        player.move(Direction::West);
+    } else if (input.held(Input::Right)) {
+        player.move(Direction::East);
+    } else if (input.held(Input::Up)) {
+        player.move(Direction::North);
+    } else if (input.held(Input::Down)) {
+        player.move(Direction::South);
+    } else {
+        player.stop();
+    }
+}
+
+// The player only gets this close to an edge through an opening, and the floor's rim is open
+// only at the entrance and the exit, so a step off the grid sideways would mean a broken floor:
+// the player then stays where it is rather than leave the map. Out through the top is the exit,
+// down a floor; out through the bottom the entrance, up a floor or, from the first, out of the
+// cave. The game won leaves everything as it is: the screen ends.
+CaveScreen::Crossing CaveScreen::cross() {
     const Rect box = player.collision_box();
     const int px = static_cast<int>(player.x);
     const int py = static_cast<int>(player.y);
@@ -137,35 +165,22 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
         player.set_position(px, RoomEdges::kArriveFromNorthY);
     }
 
-    // 6. Floors: out through the exit goes down, out through the entrance goes up.
     if (cave_y < 0) {
         cave_system.down();
         move_to(floor().entrance);
-        switch_music(audio);
-    } else if (cave_y >= CaveFloor::rooms_down) {
-        if (cave_system.current > 0) {
-            cave_system.up();
-            move_to(floor().exit);
-            switch_music(audio);
-        } else if (player.has_amulet) {
-            // The ending names the same track, so the frame will not restart it.
-            audio.play_music(Content::kTitleMusic, true);
-            return false;
-        } else {
-            dialog.set_message(std::string(Messages::refused));
-            player.set_position(static_cast<int>(player.x), RoomEdges::kArriveFromSouthY);
-            cave_y = CaveFloor::rooms_down - 1;
-        }
+        return Crossing::Down;
     }
-
-    // 7. Field of view around the player's tile.
-    room().calculate_visibility(RoomEdges::cell_of(player.x), RoomEdges::cell_of(player.y), view_radius());
-
-    // 8. The shake in the hands: renewed every frame, so it follows the amplitude up to the
-    // quake, stops with it, and lapses by itself should frames stop coming.
-    const int shake = shake_amount();
-    input.rumble(rumble_low(shake), rumble_high(shake), shake > 0 ? kRumbleMs : 0);
-    return true;
+    if (cave_y < CaveFloor::rooms_down) return Crossing::Stay;
+    if (cave_system.current > 0) {
+        cave_system.up();
+        move_to(floor().exit);
+        return Crossing::Up;
+    }
+    if (player.has_amulet) return Crossing::Won;
+    // Put back just inside the entrance.
+    player.set_position(static_cast<int>(player.x), RoomEdges::kArriveFromSouthY);
+    cave_y = CaveFloor::rooms_down - 1;
+    return Crossing::Refused;
 }
 
 std::uint16_t CaveScreen::rumble_low(int shake) { return static_cast<std::uint16_t>(0xffff * shake / 16); }
@@ -174,45 +189,19 @@ std::uint16_t CaveScreen::rumble_high(int shake) { return static_cast<std::uint1
 
 void CaveScreen::interact() {
     const Cave::Cell cell = player.interact(room());
-    auto say = [this](std::string_view message) { dialog.set_message(std::string(message)); };
-    switch (cell.tile) {
-    case Cave::Tile::Floor:
-        say(Messages::floor);
-        break;
-    case Cave::Tile::Wall:
-        say(cell.sprite == Content::kBoulderSprite ? Messages::boulder : Messages::wall);
-        break;
-    case Cave::Tile::Hole:
-        say(Messages::hole);
-        break;
-    case Cave::Tile::Water:
-        say(Messages::water);
-        break;
-    case Cave::Tile::Lava:
-        say(Messages::lava);
-        break;
-    case Cave::Tile::Entrance:
-        say(Messages::entrance);
-        break;
-    case Cave::Tile::Exit:
-        say(Messages::exit);
-        break;
-    case Cave::Tile::Chest:
+    const auto value = static_cast<std::size_t>(cell.tile);
+    std::string_view thought = value < kThoughts.size() ? kThoughts[value] : std::string_view{};
+    if (cell.tile == Cave::Tile::Wall && cell.sprite == Content::kBoulderSprite) thought = Messages::boulder;
+    if (cell.tile == Cave::Tile::Chest) {
         // A chest met after the amulet (an earthquake can place another) stays shut.
         if (player.has_amulet) {
-            say(Messages::greedy);
+            thought = Messages::greedy;
         } else {
-            say(Messages::amulet);
             player.has_amulet = true;
             room().open_chest();
         }
-        break;
-    case Cave::Tile::OpenChest:
-        say(Messages::empty);
-        break;
-    default:
-        break;
     }
+    if (!thought.empty()) dialog.set_message(std::string(thought));
 }
 
 void CaveScreen::earthquake() {
@@ -236,9 +225,9 @@ void CaveScreen::draw(Graphics& graphics) const {
     }
 
     if (show_map) {
-        draw_seen_map(graphics, floor());
-        const int mx = static_cast<int>((player.x / RoomEdges::kTileSize + Cave::width * cave_x) * CaveFloor::kMapTile);
-        const int my = static_cast<int>((player.y / RoomEdges::kTileSize + Cave::height * cave_y) * CaveFloor::kMapTile);
+        floor().draw(graphics, CaveFloor::MapCells::Seen);
+        const int mx = static_cast<int>(CaveFloor::map_x(cave_x, player.x / RoomEdges::kTileSize));
+        const int my = static_cast<int>(CaveFloor::map_y(cave_y, player.y / RoomEdges::kTileSize));
         graphics.draw_rect({mx, my}, {mx + CaveFloor::kMapTile, my + CaveFloor::kMapTile}, kMapMarkerColour, true);
     } else {
         room().draw(graphics, dx, dy);

@@ -86,6 +86,16 @@ public:
     mutable std::mt19937 rng{5489u};  // shake offsets only, the same in every game
 
 private:
+    // What a frame's crossing of a room edge came to: the same floor (another room or none),
+    // a floor down or up, out of the cave with the amulet, or held back without it.
+    enum class Crossing { Stay, Down, Up, Won, Refused };
+
+    void advance_clocks(unsigned int elapsed_ms);
+    void keep_music_playing(Audio& audio);
+    void walk(const Input& input);
     void interact();
     void earthquake();
+    // Moves the player over the room edge its box has reached, and on to the floor that leads
+    // to; the music and the messages that follow are update()'s.
+    Crossing cross();
 };

@@ -44,13 +44,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/cave.h"
-
 namespace {
 
-using Tile = Cave::Tile;
-using Cell = Cave::Cell;
-using Shadow = Cave::Shadow;
+using FieldOfView::Shadow;
+using FieldOfView::ShadowLine;
+using Cell = RoomCells::Cell;
+using Cells = RoomCells::Cells;
+using Tile = RoomCells::Tile;
 
 // Wall and OutOfBounds stop light. Read from a table over every byte value: one load in the
 // scan's innermost loop instead of two comparisons.
@@ -65,11 +65,13 @@ constexpr std::array<bool, 256> kOpaque = make_opaque_table();
 bool opaque(Tile tile) { return kOpaque[static_cast<std::uint8_t>(tile)]; }
 
 // A viewer inside the grid scans at most this many rows and cols (0 to 31).
-constexpr int kProjectedRows = std::max(Cave::width, Cave::height);
+constexpr int kProjectedRows = std::max(RoomCells::width, RoomCells::height);
 
 // The smallest radius whose light reaches every cell of the grid from any cell of it.
 constexpr int full_radius() {
-    const int far = (Cave::width - 1) * (Cave::width - 1) + (Cave::height - 1) * (Cave::height - 1);
+    constexpr int across = RoomCells::width - 1;
+    constexpr int down = RoomCells::height - 1;
+    const int far = across * across + down * down;
     int radius = 0;
     while (radius * radius <= far) ++radius;
     return radius;
@@ -192,7 +194,7 @@ private:
 
 // Clears `visible` a whole cell at a time: a byte in every eighth is too sparse for the compiler
 // to widen, an AND over whole cells is not.
-void hide_all(Cave::Cells& cells) {
+void hide_all(Cells& cells) {
     static_assert(sizeof(Cell) == sizeof(std::uint64_t));
     unsigned char keep_bytes[sizeof(Cell)];
     std::memset(keep_bytes, 0xFF, sizeof keep_bytes);
@@ -211,17 +213,17 @@ void hide_all(Cave::Cells& cells) {
 
 // How many steps from (x, y) in direction (dx, dy), one of the four axis directions, stay in the grid.
 int steps_inside(int x, int y, int dx, int dy) {
-    if (dx != 0) return dx > 0 ? Cave::width - 1 - x : x;
-    return dy > 0 ? Cave::height - 1 - y : y;
+    if (dx != 0) return dx > 0 ? RoomCells::width - 1 - x : x;
+    return dy > 0 ? RoomCells::height - 1 - y : y;
 }
 
 }  // namespace
 
-bool Cave::Shadow::contains(const Shadow& other) const {
+bool FieldOfView::Shadow::contains(const Shadow& other) const {
     return other.start >= start && other.end <= end;
 }
 
-bool Cave::ShadowLine::is_shadowed(const Shadow& projection) const {
+bool FieldOfView::ShadowLine::is_shadowed(const Shadow& projection) const {
     for (const Shadow& shadow : shadows) {
         if (shadow.contains(projection)) {
             return true;
@@ -233,7 +235,7 @@ bool Cave::ShadowLine::is_shadowed(const Shadow& projection) const {
 // Only the immediate neighbours merge, and a merged entry keeps the bound named below even
 // where the new shadow reaches further. The field of view only adds projections that no
 // shadow contains and that contain no earlier projection, so for it this is a true union.
-void Cave::ShadowLine::add(const Shadow& shadow) {
+void FieldOfView::ShadowLine::add(const Shadow& shadow) {
     std::size_t index = 0;
     while (index < shadows.size() && shadows[index].start < shadow.start) {
         ++index;
@@ -251,10 +253,10 @@ std::pair<int, int> transform(int row, int col, int octant) {
 
 namespace {
 
-// Cave::set_visible on `cells`: outside the grid nothing changes, and `seen` is never cleared.
-void set_visible(Cave::Cells& cells, int x, int y, bool visible) {
-    if (Cave::inside(x, y)) {
-        Cell& cell = cells[Cave::index_of(x, y)];
+// The room's set_visible on `cells`: outside the grid nothing changes, and `seen` is never cleared.
+void set_visible(Cells& cells, int x, int y, bool visible) {
+    if (RoomCells::inside(x, y)) {
+        Cell& cell = cells[RoomCells::index_of(x, y)];
         cell.visible = visible;
         cell.seen = cell.seen || visible;
     }
@@ -262,13 +264,13 @@ void set_visible(Cave::Cells& cells, int x, int y, bool visible) {
 
 // Viewers outside the grid: every position of every octant in order, the projection divided
 // out each time.
-void scan_each_position(Cave::Cells& cells, int x, int y, int radius) {
+void scan_each_position(Cells& cells, int x, int y, int radius) {
     const long long light = static_cast<long long>(radius) * radius;
     for (int octant = 0; octant < 8; ++octant) {
         // Once the main axis has left the grid, so have all further rows: they change no cell.
         const OctantAxes& axes = kOctantAxes[octant];
         const int rows = std::min(radius - 1, steps_inside(x, y, axes.dx_row, axes.dy_row));
-        Cave::ShadowLine line;
+        ShadowLine line;
         for (int row = 1; row <= rows; ++row) {
             for (int col = 0; col <= row; ++col) {
                 const auto [dx, dy] = transform(row, col, octant);
@@ -280,7 +282,7 @@ void scan_each_position(Cave::Cells& cells, int x, int y, int radius) {
                     set_visible(cells, px, py, false);
                 } else {
                     set_visible(cells, px, py, true);
-                    if (!Cave::inside(px, py) || opaque(Cave::tile_at(cells, px, py))) line.add(projection);
+                    if (!RoomCells::inside(px, py) || opaque(RoomCells::tile_at(cells, px, py))) line.add(projection);
                 }
             }
         }
@@ -296,8 +298,8 @@ void scan_each_position(Cave::Cells& cells, int x, int y, int radius) {
     // without a length test. No projection reaches it, so it never merges, never shadows, and
     // every insertion lands before it.
     ShadowArray line(Shadow{4.0, 4.0});
-    const int row_step = axes.dx_row + Cave::width * axes.dy_row;
-    const int col_step = axes.dx_col + Cave::width * axes.dy_col;
+    const int row_step = axes.dx_row + RoomCells::width * axes.dy_row;
+    const int col_step = axes.dx_col + RoomCells::width * axes.dy_col;
     const auto last_col = [&](int row) { return std::min({row, static_cast<int>(reach[row]), edge}); };
     for (int row = 1; row <= rows; ++row) {
         const int cols = last_col(row);
@@ -351,20 +353,20 @@ void scan_each_position(Cave::Cells& cells, int x, int y, int radius) {
 
 }  // namespace
 
-void FieldOfView::calculate(Cave::Cells& cells, int x, int y, int radius) {
+void FieldOfView::calculate(Cells& cells, int x, int y, int radius) {
     hide_all(cells);
     set_visible(cells, x, y, true);
     if (radius <= 1) {
         return;
     }
-    if (!Cave::inside(x, y)) {
+    if (!RoomCells::inside(x, y)) {
         scan_each_position(cells, x, y, radius);
         return;
     }
     const std::int8_t* const reach = kReach.col[std::min(radius, kFullRadius)];
     for (const OctantAxes& axes : kOctantAxes) {
         const int rows = std::min(radius - 1, steps_inside(x, y, axes.dx_row, axes.dy_row));
-        scan_octant(cells.data() + Cave::index_of(x, y), axes, rows, steps_inside(x, y, axes.dx_col, axes.dy_col),
+        scan_octant(cells.data() + RoomCells::index_of(x, y), axes, rows, steps_inside(x, y, axes.dx_col, axes.dy_col),
                     reach);
     }
 }

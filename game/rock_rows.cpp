@@ -3,12 +3,12 @@
 // Smoothing counts rock in blocks around every cell. Here a row's 32 cells are counted at
 // once: each bit position of a word is one cell, and sums are kept as bit planes (one word per
 // binary digit, or per "at least N"), added with the logic of a hardware adder. The results
-// are exactly the counts Cave::walls_near walks out cell by cell, for the parts the rule reads:
+// are exactly the counts the rule takes block by block, for the parts it reads:
 // - The 3 x 3 sum is carried in full (0 to 9 in four planes), and "at least 5" read off it.
 // - The 5 x 5 sum only meets "fewer than 3", so its counters saturate at 3: every count of 3
 //   or more compares the same way, and saturating adds need only ANDs and ORs.
-// - The two padding columns and rows are rock, as positions outside the grid are for walls_near.
-// Both thresholds are CaveRecipe's; compile-time checks below hold the logic to them.
+// - The two padding columns and rows are rock, as positions outside the grid are for the rule.
+// Both thresholds are the rule's (rock_rows.h); compile-time checks below hold the logic to them.
 //
 // The flood fill spreads a region along each row by doubling shifts (log 32 steps reach the
 // whole row), then between neighbouring rows, until no row grows: the same 4-connected set a
@@ -16,8 +16,6 @@
 #include "game/rock_rows.h"
 
 #include <algorithm>
-
-#include "game/cave_generation.h"
 
 namespace RockBits {
 
@@ -57,13 +55,13 @@ struct Saturated3 {
     }
 };
 
-// The logic above reads off exactly CaveRecipe's thresholds: checked on every count either
+// The logic above reads off exactly the rule's thresholds: checked on every count either
 // block can hold, one count a bit position.
 constexpr bool crowded_rule_holds() {
     for (int count = 0; count <= 9; ++count) {
         const auto plane = [&](int bit) { return static_cast<Row>((count >> bit) & 1); };
         const bool crowded = at_least_five(plane(3), plane(2), plane(1), plane(0)) != 0;
-        if (crowded != (count >= CaveRecipe::kCrowdedAtLeast)) return false;
+        if (crowded != (count >= kCrowdedAtLeast)) return false;
     }
     return true;
 }
@@ -72,12 +70,12 @@ constexpr bool bare_rule_holds() {
         Saturated3 sum;
         for (int i = 0; i < count; ++i) sum = sum + Saturated3{1, 0, 0};
         const bool bare = sum.at_least3 == 0;
-        if (bare != (count < CaveRecipe::kBareBelow)) return false;
+        if (bare != (count < kBareBelow)) return false;
     }
     return true;
 }
-static_assert(crowded_rule_holds(), "smooth's 3 x 3 logic is written for CaveRecipe::kCrowdedAtLeast");
-static_assert(bare_rule_holds(), "smooth's 5 x 5 logic is written for CaveRecipe::kBareBelow");
+static_assert(crowded_rule_holds(), "smooth's 3 x 3 logic is written for kCrowdedAtLeast");
+static_assert(bare_rule_holds(), "smooth's 5 x 5 logic is written for kBareBelow");
 
 // Spreads seeds (which lie inside `open`) along a row within `open`, both ways. Upwards by one
 // addition: a seed's carry runs through the open bits above it, flipping them, and stops on
@@ -115,7 +113,7 @@ void smooth(RockRows& rock) {
             if (j > 0) pair[j - 1] = wide[j - 1] + wide[j];
         }
     }
-    for (int y = 0; y < Cave::height; ++y) {
+    for (int y = 0; y < RoomCells::height; ++y) {
         const int j = y + kPad;
         // Rows j - 1 and j: a 3-bit number (twos.high, twos.low, ones.low).
         const TwoBitSum ones = add_three_bits(low[j - 1], low[j], 0);
@@ -146,7 +144,7 @@ void smooth_rows(RockRows& rock, bool open_rule) {
 // Every row of the region is kept filled along itself, so a row needs filling again only when
 // its neighbours bring it new seeds. Swept down and up until a round trip brings none.
 void flood_rows(RoomRows& region, const RoomRows& open) {
-    for (int y = 0; y < Cave::height; ++y) {
+    for (int y = 0; y < RoomCells::height; ++y) {
         if (region[y] != 0) region[y] = fill_row(region[y], open[y]);
     }
     bool grew = true;
@@ -157,10 +155,11 @@ void flood_rows(RoomRows& region, const RoomRows& open) {
             grew = true;
         }
     };
+    constexpr int last = RoomCells::height - 1;
     while (grew) {
         grew = false;
-        for (int y = 0; y < Cave::height - 1; ++y) grow(y, (y > 0 ? region[y - 1] : 0) | region[y + 1]);
-        for (int y = Cave::height - 1; y > 0; --y) grow(y, region[y - 1] | (y < Cave::height - 1 ? region[y + 1] : 0));
+        for (int y = 0; y < last; ++y) grow(y, (y > 0 ? region[y - 1] : 0) | region[y + 1]);
+        for (int y = last; y > 0; --y) grow(y, region[y - 1] | (y < last ? region[y + 1] : 0));
     }
 }
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/cave.h"
 #include "game/content.h"
+#include "game/room_cells.h"
 
 namespace RoomEdges {
 
 constexpr int kTileSize = Content::kTileSize;
-constexpr int kWidth = Cave::width * kTileSize;    // 512
-constexpr int kHeight = Cave::height * kTileSize;  // 448
+constexpr int kWidth = RoomCells::width * kTileSize;    // 512
+constexpr int kHeight = RoomCells::height * kTileSize;  // 448
 // The room's middle pixel, where the player starts a game and where a floor made without a way
 // in or out puts its arrivals.
 constexpr int kCentreX = kWidth / 2;   // 256

@@ -9,9 +9,9 @@ namespace {
 // Tile column c is painted with red c, so a screen row shows where every tile began.
 std::uint32_t tile_colour(int column) { return static_cast<std::uint32_t>(column) << 24 | 0x8000ffu; }
 
-class ParallaxTest : public HeadlessGraphicsTest {};
+class ParallaxBackdropTest : public HeadlessGraphicsTest {};
 
-TEST_F(ParallaxTest, TilesFromTheScrolledStartColumnToTheRightEdge) {
+TEST_F(ParallaxBackdropTest, TilesFromTheScrolledStartColumnToTheRightEdge) {
     content.write_png("strip.png", 256, 4, [](int x, int) { return tile_colour(x); });
     open(512, 8);
     const ParallaxBackdrop strip("strip.png", 256, 4, 2.0);
@@ -34,7 +34,7 @@ TEST_F(ParallaxTest, TilesFromTheScrolledStartColumnToTheRightEdge) {
     }
 }
 
-TEST_F(ParallaxTest, ZeroDepthOrWidthDrawsNothing) {
+TEST_F(ParallaxBackdropTest, ZeroDepthOrWidthDrawsNothing) {
     content.write_png("strip.png", 256, 4, [](int x, int) { return tile_colour(x); });
     open(512, 8);
     ParallaxBackdrop(std::string("strip.png"), 256, 4, 0.0).draw(*graphics, 0.0, 0.0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-class SheetTest : public HeadlessGraphicsTest {
+class SpriteMapTest : public HeadlessGraphicsTest {
 protected:
     void SetUp() override {
         HeadlessGraphicsTest::SetUp();
@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(SheetTest, CellsAreNumberedRowByRow) {
+TEST_F(SpriteMapTest, CellsAreNumberedRowByRow) {
     const SpriteMap tiles("tiles.png", 8, 16, 16);
     for (int n : {0, 7, 8, 73}) {
         SCOPED_TRACE(n);
@@ -27,7 +27,7 @@ TEST_F(SheetTest, CellsAreNumberedRowByRow) {
     }
 }
 
-TEST_F(SheetTest, CellsOutsideTheSheetDrawNothing) {
+TEST_F(SpriteMapTest, CellsOutsideTheSheetDrawNothing) {
     const SpriteMap tiles("tiles.png", 8, 16, 16);
     for (int n : {-1, -9, 80}) {
         SCOPED_TRACE(n);
@@ -37,7 +37,7 @@ TEST_F(SheetTest, CellsOutsideTheSheetDrawNothing) {
     }
 }
 
-TEST_F(SheetTest, SpriteCopiesItsRegionAtItsOwnSize) {
+TEST_F(SpriteMapTest, SpriteCopiesItsRegionAtItsOwnSize) {
     // Cells 9 and 17 stacked: a 16 x 32 region from (16, 16).
     const Sprite sprite("tiles.png", 16, 16, 16, 32);
     sprite.draw(*graphics, 4, 8);

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "game/cave_generation.h"
+#include "game/room_cells.h"
 #include "tests/support/regions.h"
 
 namespace {
@@ -22,8 +22,8 @@ bool set_at(const RoomRows& rows, int x, int y) { return (rows[y] & column_bit(x
 RoomRows scattered(std::mt19937& random, double chance) {
     std::bernoulli_distribution set(chance);
     RoomRows rows{};
-    for (int y = 0; y < Cave::height; ++y) {
-        for (int x = 0; x < Cave::width; ++x) {
+    for (int y = 0; y < RoomCells::height; ++y) {
+        for (int x = 0; x < RoomCells::width; ++x) {
             if (set(random)) rows[y] |= column_bit(x);
         }
     }
@@ -35,7 +35,7 @@ int rock_around(const RoomRows& rock, int x, int y, int radius) {
     int count = 0;
     for (int cy = y - radius; cy <= y + radius; ++cy) {
         for (int cx = x - radius; cx <= x + radius; ++cx) {
-            count += !Cave::inside(cx, cy) || set_at(rock, cx, cy) ? 1 : 0;
+            count += !RoomCells::inside(cx, cy) || set_at(rock, cx, cy) ? 1 : 0;
         }
     }
     return count;
@@ -51,7 +51,7 @@ TEST(RockRows, SmoothingCountsEachBlockAsTheRuleReads) {
         SCOPED_TRACE(testing::Message() << "grid " << grid << ", rock chance " << chance << ", open rule " << open_rule);
         const RoomRows before = scattered(random, chance);
         RockRows rock = RockBits::solid_rock();
-        for (int y = 0; y < Cave::height; ++y) rock[y + kPad] = before[y] | kPadBits;
+        for (int y = 0; y < RoomCells::height; ++y) rock[y + kPad] = before[y] | kPadBits;
 
         RockBits::smooth_rows(rock, open_rule);
 
@@ -59,11 +59,11 @@ TEST(RockRows, SmoothingCountsEachBlockAsTheRuleReads) {
             EXPECT_EQ(rock[j], RockBits::kPaddedRow);
             EXPECT_EQ(rock[RockBits::kPaddedRows - 1 - j], RockBits::kPaddedRow);
         }
-        for (int y = 0; y < Cave::height; ++y) {
+        for (int y = 0; y < RoomCells::height; ++y) {
             ASSERT_EQ(rock[y + kPad] & kPadBits, kPadBits) << "row " << y;
-            for (int x = 0; x < Cave::width; ++x) {
-                const bool expected = rock_around(before, x, y, 1) >= CaveRecipe::kCrowdedAtLeast ||
-                                      (open_rule && rock_around(before, x, y, 2) < CaveRecipe::kBareBelow);
+            for (int x = 0; x < RoomCells::width; ++x) {
+                const bool expected = rock_around(before, x, y, 1) >= RockBits::kCrowdedAtLeast ||
+                                      (open_rule && rock_around(before, x, y, 2) < RockBits::kBareBelow);
                 ASSERT_EQ((rock[y + kPad] & column_bit(x)) != 0, expected) << "cell " << x << ", " << y;
             }
         }
@@ -78,8 +78,8 @@ TEST(RockRows, FloodReachesExactlyTheFourConnectedCells) {
     std::vector<RoomRows> grounds;
     for (int i = 0; i < 40; ++i) grounds.push_back(scattered(random, 0.35 + 0.01 * i));
     RoomRows spiral{};
-    for (int ring = 0; 2 * ring < Cave::height; ring += 2) {
-        const int left = ring, right = Cave::width - 1 - ring, top = ring, bottom = Cave::height - 1 - ring;
+    for (int ring = 0; 2 * ring < RoomCells::height; ring += 2) {
+        const int left = ring, right = RoomCells::width - 1 - ring, top = ring, bottom = RoomCells::height - 1 - ring;
         if (left > right || top > bottom) break;
         for (int x = left; x <= right; ++x) spiral[top] |= column_bit(x);
         for (int y = top; y <= bottom; ++y) spiral[y] |= column_bit(right);
@@ -95,12 +95,12 @@ TEST(RockRows, FloodReachesExactlyTheFourConnectedCells) {
         // Seeds: a few open cells, or the spiral's outer end.
         RoomRows region{};
         std::vector<int> seeds;
-        for (int y = 0; y < Cave::height; ++y) {
-            for (int x = 0; x < Cave::width; ++x) {
+        for (int y = 0; y < RoomCells::height; ++y) {
+            for (int x = 0; x < RoomCells::width; ++x) {
                 const bool seed = g + 1 == grounds.size() ? x == 0 && y == 2 : (x * 7 + y * 13 + static_cast<int>(g)) % 61 == 0;
                 if (seed && set_at(open, x, y)) {
                     region[y] |= column_bit(x);
-                    seeds.push_back(Cave::index_of(x, y));
+                    seeds.push_back(RoomCells::index_of(x, y));
                 }
             }
         }
@@ -109,19 +109,21 @@ TEST(RockRows, FloodReachesExactlyTheFourConnectedCells) {
         RockBits::flood_rows(region, open);
 
         const std::vector<bool> expected =
-            reach(Cave::width, Cave::height, [&](int x, int y) { return set_at(open, x, y); }, seeds);
+            reach(RoomCells::width, RoomCells::height, [&](int x, int y) { return set_at(open, x, y); }, seeds);
         int reached = 0;
-        for (int y = 0; y < Cave::height; ++y) {
+        for (int y = 0; y < RoomCells::height; ++y) {
             ASSERT_EQ(region[y] & ~RockBits::kRoomBits, Row{0}) << "row " << y << " spills outside the room";
-            for (int x = 0; x < Cave::width; ++x) {
-                ASSERT_EQ(set_at(region, x, y), expected[static_cast<std::size_t>(Cave::index_of(x, y))])
+            for (int x = 0; x < RoomCells::width; ++x) {
+                ASSERT_EQ(set_at(region, x, y), expected[static_cast<std::size_t>(RoomCells::index_of(x, y))])
                     << "cell " << x << ", " << y;
                 reached += set_at(region, x, y) ? 1 : 0;
             }
         }
         if (g + 1 == grounds.size()) {
             int open_cells = 0;
-            for (int i = 0; i < Cave::cell_count; ++i) open_cells += set_at(open, i % Cave::width, i / Cave::width) ? 1 : 0;
+            for (int i = 0; i < RoomCells::cell_count; ++i) {
+                open_cells += set_at(open, i % RoomCells::width, i / RoomCells::width) ? 1 : 0;
+            }
             EXPECT_EQ(reached, open_cells) << "the spiral is one winding way";
         }
     }

@@ -59,7 +59,7 @@ const std::vector<Shown>& all_texts() {
     return texts;
 }
 
-TEST(Messages, EveryLineFitsTheBox) {
+TEST(CaveScreenMessages, EveryLineFitsTheBox) {
     for (const Shown& f : all_texts()) {
         SCOPED_TRACE(f.name);
         EXPECT_FALSE(f.text.empty());
@@ -68,7 +68,7 @@ TEST(Messages, EveryLineFitsTheBox) {
     }
 }
 
-TEST(Messages, SentencesAreSeparatedByTwoSpaces) {
+TEST(CaveScreenMessages, SentencesAreSeparatedByTwoSpaces) {
     // A sentence end followed by one space and a new word, or by three spaces, breaks the rule.
     const std::regex one_space(R"([.!?] [^ ])");
     const std::regex three_spaces(R"([.!?]   )");
@@ -82,12 +82,12 @@ TEST(Messages, SentencesAreSeparatedByTwoSpaces) {
     }
 }
 
-TEST(Messages, FloorMessagePausesOnALineOfNineSpaces) {
+TEST(CaveScreenMessages, FloorMessagePausesOnALineOfNineSpaces) {
     EXPECT_EQ(line_lengths(CaveScreen::Messages::floor)[1], 9u);
     EXPECT_NE(CaveScreen::Messages::floor.find("\n         \n"), std::string_view::npos);
 }
 
-TEST(Messages, TheAmuletIsNamedWhereTheStoryNeedsIt) {
+TEST(CaveScreenMessages, TheAmuletIsNamedWhereTheStoryNeedsIt) {
     EXPECT_NE(CaveScreen::Messages::amulet.find("Kestrillo Amulet"), std::string_view::npos);
     EXPECT_NE(TitleScreen::kStoryPages[1].find("Kestrillo Amulet"), std::string_view::npos);
 }

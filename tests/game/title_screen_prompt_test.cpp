@@ -10,9 +10,9 @@
 
 namespace {
 
-class TitleDrawTest : public HeadlessGraphicsTest {};
+class TitleScreenPrompt : public HeadlessGraphicsTest {};
 
-TEST_F(TitleDrawTest, PromptIsCentredNearTheBottom) {
+TEST_F(TitleScreenPrompt, PromptIsCentredNearTheBottom) {
     constexpr std::uint32_t kBackdrop = 0x203040ffu;
     content.write_png("title.png", 4, 4, [](int, int) { return kBackdrop; });
     write_font(content, "text.png", 8, 16);
