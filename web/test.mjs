@@ -29,7 +29,6 @@ const kTypes = {
     '.css': 'text/css',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',  // needed for streaming compilation
-    '.data': 'application/octet-stream',
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
     '.ogg': 'audio/ogg',
