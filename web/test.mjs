@@ -394,13 +394,14 @@ async function playOnPhone(page, url) {
     const cdp = await page.context().newCDPSession(page);
     const fingers = touchScreen(page, cdp);
 
+    // The prompt sits on the screen's last rows: a cropped screen would not show it. Looked at
+    // first, while the title lasts: on a busy machine the measuring below can outlast it.
+    const title = await titleScreen(page, 'title');
+
     const upright = await measure(page);
     checkFit(upright, 'upright');
     checkControls(upright, 'upright', 'below');
     if (shots) writeFileSync(join(shots, 'phone-page-upright.png'), await page.screenshot());
-
-    // The prompt sits on the screen's last rows: a cropped screen would not show it.
-    const title = await titleScreen(page, 'title');
     if (!title) return;
     const still = await enterCave(page, title, () => fingers.tap('#key-start'), 'tap on Start');
     if (!still) return;
