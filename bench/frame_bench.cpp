@@ -77,17 +77,20 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->ArgName("depth")->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Half a second before an earthquake: the room and player drawn with a 9-pixel shake.
+// Half a second before an earthquake: the room and player drawn with a 9-pixel shake, or, with
+// reduced motion (argument 1), drawn still under the haze and 296 specks of dust.
 void BM_FrameShaking(benchmark::State& state) {
     Session& s = session();
     if (!s.has_content()) return state.SkipWithError("no content/ in the working folder");
     auto screen = screen_at_depth(0, s);
+    s.graphics->config.reduce_motion = state.range(0) != 0;
     for (auto _ : state) {
         screen->quake_timer = 500;
         state.SetIterationTime(seconds_of_frame(*screen, s));
     }
+    s.graphics->config.reduce_motion = false;
 }
-BENCHMARK(BM_FrameShaking)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameShaking)->ArgName("still")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The frame in which the player walks out through the exit and the next floor is built
 // (16 rooms generated and joined) and its track started.

@@ -33,6 +33,13 @@ bool Game::no_display(const char* requested, const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+Game::Config Game::with_arguments(Config config, int argc, const char* const argv[]) {
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        if (std::strcmp(argv[i], kReduceMotionSwitch) == 0) config.graphics.reduce_motion = true;
+    }
+    return config;
+}
+
 Game::Clock Game::sdl_clock() {
     return Clock{
         [] { return SDL_GetTicks(); },

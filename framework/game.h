@@ -52,6 +52,8 @@ public:
     static constexpr char kPausedLine[] = "Paused - click to play on";
     static constexpr char kSoundOffLine[] = "Sound off";
     static constexpr char kSoundOnLine[] = "Sound on";
+    // The one command-line switch: the player asks for a still picture (Graphics::Config).
+    static constexpr char kReduceMotionSwitch[] = "--reduce-motion";
 
     explicit Game(const Config& config);
     Game(const std::string& title, int width, int height);
@@ -67,6 +69,9 @@ public:
     // True when SDL ended up on a driver that shows nothing (`driver` "offscreen" or "dummy")
     // and nobody asked for one (`requested`, the SDL_VIDEODRIVER variable, unset or empty).
     static bool no_display(const char* requested, const char* driver);
+    // `config` with what the command line asks for: argv[0] is the program, and any argument
+    // other than kReduceMotionSwitch is ignored.
+    static Config with_arguments(Config config, int argc, const char* const argv[]);
     void bind_key(SDL_Scancode key, Input::Button button);
     void bind_pad(SDL_GameControllerButton pad_button, Input::Button button);
     void bind_axis(int axis, Input::Button negative, Input::Button positive);

@@ -23,6 +23,9 @@ public:
         std::string title;
         int width = 0;
         int height = 0;
+        // The player has asked for less motion: screens keep the picture still where it would
+        // only move for effect (a shake), and show a still cue in its place.
+        bool reduce_motion = false;
     };
 
     struct Point {

@@ -1,8 +1,10 @@
 #include "game/cave_screen.h"
 
 #include <array>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/audio.h"
 #include "framework/graphics.h"
@@ -25,6 +27,56 @@ constexpr std::array<std::string_view, 10> kThoughts{
     Messages::entrance, Messages::exit,              // Entrance, Exit
     Messages::amulet,   Messages::empty,             // Chest (once the amulet is held, more), OpenChest
 };
+
+// The still cue of a coming quake, for players who asked for less motion: dust shaken from
+// the roof hangs in the air, a haze over the room and specks that thicken with every pixel the
+// shake would have had. Bright on the dark, so it shows on the deepest floors too; fixed in
+// place, so nothing moves, and a function of the shake alone, so it holds while the countdown
+// does.
+struct Speck {
+    std::int16_t x, y;
+    bool large;
+};
+
+// Enough at the first pixel of shake that the cue cannot be missed, nearly four times that at the last.
+constexpr int kFirstSpecks = 120;
+constexpr int kSpecksPerPixel = 22;
+constexpr int kMostSpecks = kFirstSpecks + kSpecksPerPixel * 15;
+constexpr unsigned int kHaze = 0x9c8a7000u;  // its alpha grows with the shake
+constexpr unsigned int kSpeck = 0xeee2c8ffu;
+constexpr unsigned int kSpeckTrail = 0xd8c8a870u;
+constexpr std::uint32_t kDustSeed = 0x64757374u;  // "dust"
+
+// Where the specks hang: the same places in every frame and every game, the first ones
+// appearing at the least shake and more joining them as it grows.
+const std::vector<Speck>& dust_specks() {
+    static const std::vector<Speck> specks = [] {
+        std::mt19937 dust(kDustSeed);
+        std::vector<Speck> made;
+        made.reserve(kMostSpecks);
+        for (int i = 0; i < kMostSpecks; ++i) {
+            const int x = draw_in_range(dust, 0, RoomEdges::kWidth - 2);
+            const int y = draw_in_range(dust, 5, RoomEdges::kHeight - 2);
+            made.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), draw_in_range(dust, 0, 2) == 0});
+        }
+        return made;
+    }();
+    return specks;
+}
+
+void draw_dust(Graphics& graphics, int shake) {
+    const unsigned int haze = kHaze | static_cast<unsigned int>(16 + 5 * shake);
+    graphics.draw_rect({0, 0}, {RoomEdges::kWidth, RoomEdges::kHeight}, haze, true);
+    const std::vector<Speck>& specks = dust_specks();
+    const int count = kFirstSpecks + kSpecksPerPixel * (shake - 1);
+    for (int i = 0; i < count; ++i) {
+        const Speck& s = specks[static_cast<std::size_t>(i)];
+        // A grain with the faint streak of its fall above it: falling, though it does not move.
+        const int size = s.large ? 2 : 1;
+        graphics.draw_rect({s.x, s.y - 2 * size - 1}, {s.x + size, s.y}, kSpeckTrail, true);
+        graphics.draw_rect({s.x, s.y}, {s.x + size, s.y + size}, kSpeck, true);
+    }
+}
 
 }  // namespace
 
@@ -223,6 +275,10 @@ void CaveScreen::draw(Graphics& graphics) const {
         dx = draw_in_range(rng, 0, 2 * s) - s;
         dy = draw_in_range(rng, 0, 2 * s) - s;
     }
+    // Asked for less motion, the room stays put; the offsets are still drawn, so that the
+    // generator runs through the same numbers either way.
+    const bool still = graphics.config.reduce_motion;
+    if (still) dx = dy = 0;
 
     if (show_map) {
         floor().draw(graphics, CaveFloor::MapCells::Seen);
@@ -232,6 +288,7 @@ void CaveScreen::draw(Graphics& graphics) const {
     } else {
         room().draw(graphics, dx, dy);
         player.draw(graphics, dx, dy);
+        if (still && s > 0) draw_dust(graphics, s);
     }
 
     if (!dialog.message.empty()) dialog.draw(graphics);

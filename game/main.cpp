@@ -7,11 +7,18 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+// The browser's own reduced-motion setting, as the page keeps it (web/page.js).
+EM_JS(int, page_reduces_motion, (), { return globalThis.grotmereReduceMotion === true ? 1 : 0; });
+
 namespace {
 
 // The browser owns the loop: it calls one step per animation frame and must get control back.
-void browser_step(void* game) {
-    if (!static_cast<Game*>(game)->step()) emscripten_cancel_main_loop();
+// The page, not a command line, tells of reduced motion here, each frame anew, so that a change
+// in the system's settings shows at once.
+void browser_step(void* data) {
+    Game& game = *static_cast<Game*>(data);
+    game.graphics->config.reduce_motion = page_reduces_motion() != 0;
+    if (!game.step()) emscripten_cancel_main_loop();
 }
 
 }  // namespace
@@ -27,13 +34,13 @@ int main(int /*argc*/, char* /*argv*/[]) {
 
 #else
 
-int main(int /*argc*/, char* /*argv*/[]) {
+int main(int argc, char* argv[]) {
     // A shortcut or a terminal may start the game anywhere; its content/ travels beside it.
     if (char* base = SDL_GetBasePath()) {
         Util::enter_content_folder(base);
         SDL_free(base);
     }
-    Game game(kConfig);
+    Game game(Game::with_arguments(kConfig, argc, argv));
     // Without a window the game cannot be seen or closed; Graphics has said why.
     return game.loop(new TitleScreen) ? 0 : 1;
 }

@@ -303,3 +303,9 @@ layout();
     sound.setAttribute('aria-pressed', String(muted));
   }, true);
 })();
+
+// Players who asked their system for less motion get a still picture: the game reads this in
+// every frame (game/main.cpp), so a change of the setting shows at once.
+const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+globalThis.grotmereReduceMotion = reducedMotion.matches;
+reducedMotion.addEventListener('change', () => { globalThis.grotmereReduceMotion = reducedMotion.matches; });

@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium and checks what a player would see:
 // the title is drawn, a key reaches the cave, the arrow keys move the player, the console
 // stays free of errors (security policy reports included) and the sound comes on with the
-// first key; a page hidden for over a minute comes back as it was left. Then the same on an
+// first key; a page hidden for over a minute comes back as it was left; with reduced motion
+// emulated, an earthquake's warning shows dust on a still picture. Then the same on an
 // emulated phone, upright and turned: the screen fits whole, the touch controls play and the
 // sound button mutes. Then the phone on a slow link (the bytes before the title), the manifest
 // and icons for installing, offline play through the service worker and its cache swaps, and
@@ -854,6 +855,65 @@ async function offline(browser, server, url, problems) {
     await context.close();
 }
 
+// ---- Reduced motion ----------------------------------------------------------------------
+
+// Pixels far brighter than the cave's rock and light: the dust of the still cue.
+function brightPixels(picture) {
+    let bright = 0;
+    for (let i = 0; i < kWidth * 448 * 3; i += 3) if (picture[i] + picture[i + 1] + picture[i + 2] > 600) ++bright;
+    return bright;
+}
+
+// A system that asks for reduced motion: the three seconds before an earthquake leave the
+// picture where it is and show the still cue, dust that thickens as the quake nears; once the
+// wish is gone the picture shakes again. The page's clock is the test's here: stopped from the
+// title on, so that the countdown stands at a minute until the test moves the clock on, and a
+// shaking picture would move with every frame while it stands.
+async function reducedMotion(browser, url, problems) {
+    scope = { check: 'reduced motion: ', shot: 'still-' };
+    const context = await browser.newContext({ viewport: { width: 1100, height: 1100 }, reducedMotion: 'reduce' });
+    await context.addInitScript(() => {
+        const real = performance.now.bind(performance);
+        let stopped = null, ahead = 0;
+        performance.now = () => (stopped ?? real()) + ahead;
+        globalThis.testClock = { stop: () => { stopped = real(); }, advance: ms => { ahead += ms; } };
+    });
+    const page = await context.newPage();
+    await watch(page, 'reduced motion', problems);
+    await page.goto(url);
+    const title = await titleScreen(page, 'title');
+    if (title) await page.evaluate(() => testClock.stop());
+    const calm = title && await enterCave(page, title, () => page.keyboard.press('Enter'), 'key');
+    if (calm) {
+        const dust = picture => brightPixels(picture) - brightPixels(calm);
+        const at = async (ms, name) => {
+            await page.evaluate(ms => testClock.advance(ms), ms);
+            await frames(page, 3);
+            const picture = await grab(page, name);
+            await frames(page, 20);
+            return [picture, await grab(page, `${name}-again`)];
+        };
+        // 2.5 s before the quake: 1 pixel of shake.
+        const [early, earlyAgain] = await at(57500, 'early');
+        check('the warning keeps the picture still and shows dust',
+            dust(early) > 60 && changedPixels(early, earlyAgain) === 0,
+            `${dust(early)} bright pixels of dust, ${changedPixels(early, earlyAgain)} pixels changed over 20 frames`);
+        // 0.5 s before: 9 pixels.
+        const [late, lateAgain] = await at(2000, 'late');
+        check('the dust thickens as the quake nears, and still nothing moves',
+            dust(late) > dust(early) && changedPixels(late, lateAgain) === 0,
+            `${dust(early)} -> ${dust(late)} bright pixels, ${changedPixels(late, lateAgain)} pixels changed`);
+        // The wish withdrawn in the system's settings: the same moment shakes, without dust.
+        await page.emulateMedia({ reducedMotion: 'no-preference' });
+        const [shaking, shakingAgain] = await at(0, 'shaking');
+        check('without the wish the picture shakes and no dust shows',
+            changedPixels(shaking, shakingAgain) > 0 && dust(shaking) < 20,
+            `${changedPixels(shaking, shakingAgain)} pixels changed between frames, ${dust(shaking)} bright pixels more than calm`);
+    }
+    await context.close();
+    scope = kDesktop;
+}
+
 // ---- Gamepads ---------------------------------------------------------------------------
 
 // Names real browsers give pads that they lay out in the standard mapping. SDL makes a pad's
@@ -991,6 +1051,7 @@ async function main() {
         if (shots) writeFileSync(join(shots, 'page.png'), await page.screenshot());
         await awayAndBack(page, 63000);
         await page.close();
+        await reducedMotion(browser, url, problems);
 
         scope = kPhone;
         const phone = await browser.newContext({

@@ -2,7 +2,8 @@
 ;   makensis -DVERSION=x.y.z -DSTAGE=<folder with grotmere.exe, README.txt, content/>
 ;            -DICON=<grotmere.ico> -DOUTFILE=<setup.exe> installer.nsi
 ; It installs for the current user only, so it needs no administrator rights: the game under
-; %LOCALAPPDATA%\Programs\Grotmere, a Start-menu shortcut, and an uninstaller listed in Apps.
+; %LOCALAPPDATA%\Programs\Grotmere, two Start-menu shortcuts (the second asks for reduced
+; motion), and an uninstaller listed in Apps.
 ; A 64-bit installer for the 64-bit game, which also lets it run where only 64-bit Wine is.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -48,6 +49,9 @@ Section "Grotmere"
     ; The shortcut's working folder is the output path at the time it is made.
     SetOutPath "$INSTDIR"
     CreateShortCut "$SMPROGRAMS\Grotmere.lnk" "$INSTDIR\grotmere.exe" "" "$INSTDIR\grotmere.exe" 0
+    ; For players whom motion on screen troubles: the earthquakes' warning without the shake.
+    CreateShortCut "$SMPROGRAMS\Grotmere (reduced motion).lnk" "$INSTDIR\grotmere.exe" "--reduce-motion" \
+        "$INSTDIR\grotmere.exe" 0
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Grotmere"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -63,6 +67,7 @@ SectionEnd
 Section "Uninstall"
     SetShellVarContext current
     Delete "$SMPROGRAMS\Grotmere.lnk"
+    Delete "$SMPROGRAMS\Grotmere (reduced motion).lnk"
     ; Only what the installer put there: a file of the player's own keeps its folder.
     RMDir /r "$INSTDIR\content"
     Delete "$INSTDIR\grotmere.exe"

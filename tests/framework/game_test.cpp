@@ -285,6 +285,50 @@ TEST(GameWithoutDisplay, OnlyDriversThatShowNothingCount) {
     }
 }
 
+// One switch on the command line, and nothing else there is read: a switch that merely
+// resembles it, the program's own name or a list ended early by a null leave motion as it is.
+TEST(GameArguments, OnlyTheReduceMotionSwitchIsRead) {
+    const struct {
+        std::vector<const char*> argv;
+        bool reduce_motion;
+    } cases[] = {
+        {{"grotmere"}, false},
+        {{"grotmere", "--reduce-motion"}, true},
+        {{"grotmere", "--fullscreen", "--reduce-motion", "cave"}, true},
+        {{"grotmere", "--reduce-motion=no"}, false},
+        {{"grotmere", "--REDUCE-MOTION"}, false},
+        {{"grotmere", "-reduce-motion"}, false},
+        {{"--reduce-motion"}, false},
+        {{"grotmere", nullptr, "--reduce-motion"}, false},
+        {{}, false},
+    };
+    Game::Config given = test_config();
+    given.graphics.title = "Title";
+    given.font = "font.png";
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const char* a : c.argv) shown += std::string(a ? a : "(null)") + " ";
+        SCOPED_TRACE(shown);
+        const Game::Config config = Game::with_arguments(given, static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(config.graphics.reduce_motion, c.reduce_motion);
+        EXPECT_EQ(config.graphics.title, "Title") << "the rest of the settings pass through";
+        EXPECT_EQ(config.graphics.width, given.graphics.width);
+        EXPECT_EQ(config.font, "font.png");
+        EXPECT_EQ(config.graphics.fullscreen, given.graphics.fullscreen) << "no other switch is read";
+    }
+}
+
+// Screens read the wish where they draw: in the Graphics the game makes from its settings.
+TEST_F(GameTest, TheReduceMotionSwitchReachesTheScreensGraphics) {
+    FakeTime time;
+    const char* argv[] = {"grotmere", Game::kReduceMotionSwitch};
+    start_on(time, "one", Game::with_arguments(test_config(), 2, argv));
+    ASSERT_TRUE(game->graphics);
+    EXPECT_TRUE(game->graphics->config.reduce_motion);
+    start_on(time, "two");
+    EXPECT_FALSE(game->graphics->config.reduce_motion) << "the default keeps every frame as it was";
+}
+
 // Rumbles at whatever strength it is given, every frame.
 class Rumbling : public Scripted {
 public:

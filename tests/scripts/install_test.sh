@@ -36,11 +36,15 @@ check_tree() {
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
 
-    # The entry must start the installed command and name an icon that was installed.
-    local exec icon
-    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    # The entry must start the installed command and name an icon that was installed; its
+    # second action starts the same command asking for reduced motion.
+    local exec icon action
+    exec=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=\([^ ]*\).*/\1/p' "$desktop")
     icon=$(sed -n 's/^Icon=//p' "$desktop")
     [ -x "$root/$commands/$exec" ] || fail "the desktop entry runs '$exec', which is not installed in $commands/"
+    action=$(sed -n '/^\[Desktop Action reduce-motion\]/,/^\[/s/^Exec=//p' "$desktop")
+    [ "$action" = "$exec --reduce-motion" ] || fail "the reduced-motion action runs '$action'"
+    grep -q '^Actions=.*reduce-motion;' "$desktop" || fail "the entry does not offer its reduced-motion action"
     grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $APP_ID.desktop"
     local found=0 png size

@@ -163,6 +163,17 @@ target=$(lnkinfo "$shortcut" | sed -n 's/^\s*Local path\s*:\s*//p' | tr -d '\r')
 workdir=$(lnkinfo "$shortcut" | sed -n 's/^\s*Working directory\s*:\s*//p' | tr -d '\r')
 [ "$(winepath -u "$target")" = "$install_dir/grotmere.exe" ] || fail "the shortcut points at '$target'"
 [ "$(winepath -u "$workdir")" = "$install_dir" ] || fail "the shortcut's working folder is '$workdir'"
+# The second shortcut: the same game in the same folder, asking for reduced motion.
+still=$(find "$(dirname "$shortcut")" -maxdepth 1 -name 'Grotmere (reduced motion).lnk' | head -n 1)
+[ -n "$still" ] || fail "the installer made no reduced-motion shortcut beside the first"
+[ "$(lnkinfo "$still" | sed -n 's/^\s*Local path\s*:\s*//p' | tr -d '\r')" = "$target" ] ||
+    fail "the reduced-motion shortcut starts another program"
+[ "$(lnkinfo "$still" | sed -n 's/^\s*Working directory\s*:\s*//p' | tr -d '\r')" = "$workdir" ] ||
+    fail "the reduced-motion shortcut starts in another folder"
+arguments=$(lnkinfo "$still" | sed -n 's/^\s*Command line arguments\s*:\s*//p' | tr -d '\r')
+[ "$arguments" = "--reduce-motion" ] || fail "the reduced-motion shortcut passes '$arguments'"
+arguments=$(lnkinfo "$shortcut" | sed -n 's/^\s*Command line arguments\s*:\s*//p' | tr -d '\r')
+[ -z "$arguments" ] || fail "the plain shortcut passes '$arguments'"
 game_start "$(winepath -u "$workdir")" wine "$(winepath -u "$target")"
 game_window Grotmere
 game_wait_title "$SHOTS/4-installed.png"
@@ -171,14 +182,14 @@ game_close
 wine "$install_dir/uninstall.exe" /S >/dev/null 2>&1 || fail "the silent uninstall failed"
 # The uninstaller hands over to a copy of itself in the temporary folder and returns at once.
 deadline=$((SECONDS + GAME_WAIT_SECONDS))
-while [ -e "$install_dir" ] || [ -e "$shortcut" ]; do
-    [ $SECONDS -lt $deadline ] || fail "left behind: $(ls -d "$install_dir" "$shortcut" 2>/dev/null | tr '\n' ' ')"
+while [ -e "$install_dir" ] || [ -e "$shortcut" ] || [ -e "$still" ]; do
+    [ $SECONDS -lt $deadline ] || fail "left behind: $(ls -d "$install_dir" "$shortcut" "$still" 2>/dev/null | tr '\n' ' ')"
     sleep 0.2
 done
 wineserver -w
 ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Grotmere' >/dev/null 2>&1 ||
     fail "the uninstaller is still listed in Apps"
-echo "4. installed, started through the shortcut's target and folder, closed, uninstalled"
+echo "4. installed with both shortcuts, started through the first one's target and folder, closed, uninstalled"
 
 # --- A fatal start-up line reaches a player who has no console
 SDL_VIDEODRIVER=nonexistent game_start "$GAME_TMP/elsewhere" wine "$GAME_DIR/grotmere.exe"
