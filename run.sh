@@ -48,9 +48,7 @@ case "${1:-}" in
         exec ./grotmere
         ;;
     test)
-        install_missing "${GAME_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" "${X_TEST_PACKAGES[@]}" \
-            "${PACKAGE_TEST_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
-            "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+        install_missing "${TEST_PACKAGES[@]}"
         build build -DGROTMERE_TESTS=ON -DGROTMERE_BENCH=ON
         ctest --test-dir build --output-on-failure --parallel "$(nproc)"
         sanitized_tests

@@ -4,8 +4,8 @@
 # up on its own.
 
 # Debian packages by purpose, each named once. `./run.sh play` installs GAME_PACKAGES only;
-# `./run.sh test` installs every list; the cross builds and tests install their own when run
-# alone (after a desktop build, which brought GAME_PACKAGES).
+# `./run.sh test` installs every list (TEST_PACKAGES); the cross builds and tests install their
+# own when run alone (after a desktop build, which brought GAME_PACKAGES).
 CMAKE_PACKAGES=(cmake make)
 # The game and its content tool (which encodes the music with libvorbisenc).
 GAME_PACKAGES=(g++ "${CMAKE_PACKAGES[@]}" pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
@@ -21,9 +21,14 @@ PACKAGE_TEST_PACKAGES=("${DPKG_DEV_PACKAGES[@]}" desktop-file-utils appstream fi
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64 icoutils zip nsis)
 WINDOWS_TEST_PACKAGES=(wine wine64 unzip liblnk-utils binutils)
 WEB_BUILD_PACKAGES=(emscripten)
-# Node.js comes with emscripten; npm is looked for as a command (web_test.sh), as another
-# packaging of Node.js may bring it inside its nodejs.
-WEB_TEST_PACKAGES=(chromium)
+# The browser, and Node.js with npm to fetch and run the test's driver (playwright-core).
+WEB_TEST_PACKAGES=(chromium nodejs npm)
+# Every list above: what `./run.sh test` installs.
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" "${X_TEST_PACKAGES[@]}" "${PACKAGE_TEST_PACKAGES[@]}"
+    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
+# Packages that count as installed when their command is there, whoever brought it:
+# NodeSource's nodejs carries npm inside it and cannot stand beside Debian's npm package.
+declare -gA PACKAGE_COMMANDS=([nodejs]=node [npm]=npm)
 
 # Build jobs: the whole machine.
 JOBS=$(nproc)
@@ -59,9 +64,15 @@ apt_update_once() {
     APT_UPDATED=1
 }
 
+# command_stands_for <package>: the package's command (PACKAGE_COMMANDS) is on the PATH.
+command_stands_for() {
+    [ -n "${PACKAGE_COMMANDS[$1]:-}" ] && command -v "${PACKAGE_COMMANDS[$1]}" >/dev/null
+}
+
 install_missing() {
     local missing=()
     for p in "$@"; do
+        command_stands_for "$p" && continue
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

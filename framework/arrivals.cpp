@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "framework/util.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -27,10 +29,10 @@ bool arriving(const std::string& path) { return !expected().empty() && expected(
 }  // namespace Util
 
 #ifdef __EMSCRIPTEN__
-// Called by the page (web/boot.js) with a name under content/: before main for every file it
+// Called by the page (web/boot.js) with a content file's name: before main for every file it
 // will fetch, and once the file is written into the file system or its fetch has failed.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void grotmere_expect(const char* name) { Util::expect_arrival(std::string("content/") + name); }
-EMSCRIPTEN_KEEPALIVE void grotmere_arrived(const char* name) { Util::mark_arrived(std::string("content/") + name); }
+EMSCRIPTEN_KEEPALIVE void content_expected(const char* name) { Util::expect_arrival(Util::content_path(name)); }
+EMSCRIPTEN_KEEPALIVE void content_arrived(const char* name) { Util::mark_arrived(Util::content_path(name)); }
 }
 #endif

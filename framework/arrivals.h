@@ -6,7 +6,7 @@
 // must neither report it nor remember it as failed. Elsewhere nothing is ever expected.
 namespace Util {
 
-// `path` ("content/" + name) will arrive later.
+// `path` (Util::content_path(name)) will arrive later.
 void expect_arrival(const std::string& path);
 // `path` has arrived (or will not come after all: a load then says what is wrong).
 void mark_arrived(const std::string& path);

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "framework/arrivals.h"
+#include "framework/util.h"
 
 void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
@@ -53,7 +54,7 @@ void Audio::play_music(const std::string& name, bool loop) {
     if (name == current_track) return;
     current_track = name;  // also on failure, so asking again stays quiet
     waiting.reset();
-    if (mixer_open && Util::arriving("content/" + name)) {
+    if (mixer_open && Util::arriving(Util::content_path(name))) {
         // The player hears the music of where they are, or none until it comes.
         Mix_FadeOutMusic(config.fade_ms);
         waiting = Waiting{name, loop, 0.0, play_ticks()};
@@ -80,7 +81,7 @@ void Audio::set_music_position(double seconds) {
 bool Audio::music_waiting() const { return waiting.has_value(); }
 
 void Audio::update() {
-    if (!waiting || Util::arriving("content/" + waiting->name)) return;
+    if (!waiting || Util::arriving(Util::content_path(waiting->name))) return;
     const Waiting track = *waiting;
     waiting.reset();
     Mix_Music* music = load_music(track.name);
@@ -132,7 +133,7 @@ void Audio::set_muted(bool mute) {
 }
 
 Mix_Chunk* Audio::load_chunk(const std::string& name) {
-    const std::string path = "content/" + name;
+    const std::string path = Util::content_path(name);
     const auto found = samples.find(path);
     if (found != samples.end()) return found->second.get();
     // Without a mixer every load would fail and blame a good file; sound is off, said once.
@@ -143,7 +144,7 @@ Mix_Chunk* Audio::load_chunk(const std::string& name) {
 }
 
 Mix_Music* Audio::load_music(const std::string& name) {
-    const std::string path = "content/" + name;
+    const std::string path = Util::content_path(name);
     const auto found = tracks.find(path);
     if (found != tracks.end()) return found->second.get();
     if (!mixer_open) return tracks.emplace(path, nullptr).first->second.get();

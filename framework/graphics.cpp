@@ -21,8 +21,6 @@ void Graphics::TextureDeleter::operator()(SDL_Texture* texture) const { SDL_Dest
 
 namespace {
 
-constexpr std::string_view kContentDir = "content/";
-
 // <0, 0 or >0 as `path` sorts before, with or after dir + file in PathLess's order.
 int compare_path(std::string_view path, std::string_view dir, std::string_view file) {
     const std::size_t size = dir.size() + file.size();
@@ -46,10 +44,10 @@ bool Graphics::PathLess::operator()(const std::string& a, const std::string& b) 
     return compare_path(a, std::string_view(""), b) < 0;  // a real pointer even for no bytes, as memcmp wants
 }
 bool Graphics::PathLess::operator()(const std::string& a, ContentPath b) const {
-    return compare_path(a, kContentDir, b.file) < 0;
+    return compare_path(a, Util::kContentDir, b.file) < 0;
 }
 bool Graphics::PathLess::operator()(ContentPath a, const std::string& b) const {
-    return compare_path(b, kContentDir, a.file) > 0;
+    return compare_path(b, Util::kContentDir, a.file) > 0;
 }
 
 Graphics::Graphics(const Config& cfg) : config(cfg) {
@@ -126,7 +124,7 @@ void Graphics::set_color(int color) {
 
 SDL_Texture* Graphics::load_image(const std::string& file) {
     if (auto it = textures.find(ContentPath{file}); it != textures.end()) return it->second.get();
-    const std::string path = std::string(kContentDir) + file;
+    const std::string path = Util::content_path(file);
     // Still on its way is not lost: no entry, so the first frame after it arrives shows it.
     if (Util::arriving(path)) return nullptr;
 

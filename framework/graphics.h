@@ -53,7 +53,7 @@ public:
     using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
     using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
-    // "content/" + file without building that string, so that a blit finds its texture and
+    // Util::kContentDir + file without building that string, so that a blit finds its texture and
     // drawing a room's 896 cells allocates nothing.
     struct ContentPath {
         std::string_view file;

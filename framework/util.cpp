@@ -142,13 +142,19 @@ void report_fatal(const std::string& title, const std::string& line) {
 #endif
 }
 
+std::string content_path(std::string_view name) {
+    std::string path(kContentDir);
+    path += name;
+    return path;
+}
+
 bool enter_content_folder(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (folder.empty() || fs::is_directory("content", error)) return false;
+    if (folder.empty() || fs::is_directory(kContentDir, error)) return false;
     // SDL hands out UTF-8; on Windows a narrow string would be read in the ANSI code page.
     const fs::path base(std::u8string(folder.begin(), folder.end()));
-    if (!fs::is_directory(base / "content", error)) return false;
+    if (!fs::is_directory(base / kContentDir, error)) return false;
     fs::current_path(base, error);
     return !error;
 }

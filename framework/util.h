@@ -2,8 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Util {
+
+// The folder, under the working folder, that every picture and track is read from.
+inline constexpr std::string_view kContentDir = "content/";
+// A content file's path: kContentDir + name.
+std::string content_path(std::string_view name);
 
 // Hashes an enumeration by its integer value.
 struct CastHash {

@@ -2,7 +2,10 @@
 // What the content tool writes and the game reads: the file names under content/, the sheets'
 // layouts, the tile sheet's sprite numbers, the floors' tracks and the cave music's loop.
 // Constants and inline functions only, so that tools/ can include it without linking the game.
+// The build, the browser build and the script tests learn the file list and the screen's size
+// from the content tool (make_content --list, --screen), which prints them from here.
 #include <string>
+#include <vector>
 
 namespace Content {
 
@@ -70,5 +73,22 @@ inline std::string cave_music(int depth) { return "funky-cave-" + std::to_string
 constexpr double kCaveLoopEnd = 169.70275;
 constexpr double kCaveLoopLength = 159.73516666666666;
 constexpr double kCaveLoopStart = kCaveLoopEnd - kCaveLoopLength;
+
+// One file under content/; `for_title` when the title screen (or its story's box) draws it.
+struct File {
+    std::string name;
+    bool for_title;
+};
+
+// Every file under content/, in the order play first needs it, the title's first: the browser
+// build packs those with the game and fetches the others after the title's first frame.
+inline std::vector<File> files() {
+    std::vector<File> all = {{kFontSheet, true},      {kTitlePicture, true},  {kBoxSheet, true},
+                             {kTileSheet, false},     {kExplorerSheet, false}, {kStoryPicture, false},
+                             {kTitleMusic, false}};
+    for (int depth = 0; depth <= kDeepestFloor; ++depth) all.push_back({cave_music(depth), false});
+    all.push_back({kWinnerPicture, false});
+    return all;
+}
 
 }  // namespace Content

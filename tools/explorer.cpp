@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/direction.h"
 #include "tools/pixel_art.h"
 
 namespace explorer {
@@ -97,8 +98,6 @@ const Grid kEast = {
     "...kkJjjjjjk....",
 };
 
-enum class Facing { North, East, South, West };
-
 void leg(Canvas& c, int x, int top, int bottom, int width, bool far = false) {
     for (int y = top; y <= bottom; ++y)
         for (int i = 0; i < width; ++i) c.set(x + i, y, i == width - 1 || far ? kTrousersDark : kTrousers);
@@ -113,13 +112,13 @@ void boot(Canvas& c, int x, int y, int width) {
 
 // One frame: 0 standing, 1 left foot forward, 2 passing, 3 right foot forward.
 // The body dips a pixel on the stepping frames and the hands swing against the feet.
-Canvas frame(Facing facing, int step) {
+Canvas frame(Direction facing, int step) {
     Canvas c(kWidth, kHeight);
     Canvas legs(kWidth, kHeight);
     const bool stepping = step == 1 || step == 3;
     const int bob = stepping ? 1 : 0;
     const int hips = 17 + bob;
-    if (facing == Facing::South || facing == Facing::North) {
+    if (facing == Direction::South || facing == Direction::North) {
         // Legs side by side; a stepping leg is drawn shorter (lifted), the other planted.
         const int lift_left = step == 1 ? 2 : 0, lift_right = step == 3 ? 2 : 0;
         leg(legs, 5, hips, 20 - lift_left, 3);
@@ -129,7 +128,7 @@ Canvas frame(Facing facing, int step) {
         // The legs get their outline alone: the body's is drawn into its grid.
         outline(legs, kOutline);
         c.draw(legs, 0, 0);
-        draw_grid(c, 0, bob, facing == Facing::South ? kSouth : kNorth, kPalette);
+        draw_grid(c, 0, bob, facing == Direction::South ? kSouth : kNorth, kPalette);
         if (stepping) {
             // Swing the hands: one forward (lower), one back (higher).
             const int forward_x = step == 1 ? 13 : 2, back_x = step == 1 ? 2 : 13;
@@ -157,7 +156,7 @@ Canvas frame(Facing facing, int step) {
         }
         c.draw(body, 0, bob);
     }
-    if (facing == Facing::West) {
+    if (facing == Direction::West) {
         Canvas mirrored(kWidth, kHeight);
         mirrored.draw_mirrored(c, 0, 0);
         return mirrored;
@@ -169,12 +168,12 @@ Canvas frame(Facing facing, int step) {
 
 Canvas sheet() {
     Canvas c(Content::kExplorerColumns * kWidth, 4 * kHeight);
-    const std::array<Facing, 4> rows = {Facing::North, Facing::East, Facing::South, Facing::West};
+    const std::array<Direction, 4> rows = {Direction::North, Direction::East, Direction::South, Direction::West};
     for (int row = 0; row < 4; ++row)
         for (int step = 0; step < 4; ++step) c.draw(frame(rows[std::size_t(row)], step), step * kWidth, row * kHeight);
     return c;
 }
 
-Canvas portrait() { return frame(Facing::South, 0); }
+Canvas portrait() { return frame(Direction::South, 0); }
 
 }  // namespace explorer

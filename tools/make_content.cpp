@@ -1,5 +1,8 @@
-// Writes every picture and music track the game reads into one folder:
+// Writes every picture and music track the game reads into one folder, or says what it writes:
 //   make_content <content folder> [<icon folder>]
+//   make_content --list [title|later]   the content files, one a line, in the order play needs
+//                                       them (only the title's, or only the others)
+//   make_content --screen               the screen's size, <width>x<height>
 // The output depends only on this program, so the build runs it again only when it changes.
 
 #include <SDL.h>
@@ -11,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/content.h"
 #include "tools/art.h"
 #include "tools/music.h"
 #include "tools/ogg_writer.h"
@@ -23,13 +27,32 @@ bool write_track(const std::string& path, const music::Track& track) {
     return write_ogg(path, track.audio, track.loop, kVorbisQuality);
 }
 
+// --list [title|later]: false for any other choice.
+bool list(const std::string& which) {
+    if (!which.empty() && which != "title" && which != "later") return false;
+    for (const Content::File& file : Content::files()) {
+        if (which.empty() || file.for_title == (which == "title")) std::printf("%s\n", file.name.c_str());
+    }
+    return true;
+}
+
+int usage(const char* program) {
+    std::fprintf(stderr, "usage: %s <content folder> [<icon folder>] | --list [title|later] | --screen\n", program);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s <content folder> [<icon folder>]\n", argc > 0 ? argv[0] : "make_content");
-        return 2;
+    const char* program = argc > 0 ? argv[0] : "make_content";
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first.starts_with("--")) {
+        if (first == "--list" && argc <= 3 && list(argc == 3 ? argv[2] : "")) return 0;
+        if (first != "--screen" || argc != 2) return usage(program);
+        std::printf("%dx%d\n", Content::kScreenWidth, Content::kScreenHeight);
+        return 0;
     }
+    if (argc != 2 && argc != 3) return usage(program);
     const std::filesystem::path out = argv[1];
     std::error_code error;
     std::filesystem::create_directories(out, error);

@@ -76,7 +76,7 @@
       } catch (error) {
         console.warn(`Grotmere: content/${kLater[i]} did not arrive: ${error.message}`);
       }
-      tell('grotmere_arrived', kLater[i]);
+      tell('content_arrived', kLater[i]);
     }
   }
 
@@ -126,7 +126,7 @@
     // Before main: the game must know from its first frame what is still to come.
     onRuntimeInitialized: () => {
       status.remove();
-      for (const name of kLater) tell('grotmere_expect', name);
+      for (const name of kLater) tell('content_expected', name);
     },
     // After each frame of the game: the first one shows the title, which is when the rest may come.
     postMainLoop: () => {

@@ -38,11 +38,20 @@ SDL_IMAGE_TARGET_OPTIONS=(-DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JP
                           "${SIZE_FLAGS[@]}")
 SDL_MIXER_TARGET_OPTIONS=(-DSDL2MIXER_WAVE=OFF "${SIZE_FLAGS[@]}")
 
+# The desktop build's content tool says which files there are and the screen's size.
+CONTENT_TOOL="$(dirname "$CONTENT_DIR")/tools/make_content"
 # The page starts with what the title needs, fetched beside the code; it fetches the rest
 # after the title's first frame, in the order play needs it, and any other content file last.
-TITLE_FILES=(text.png title.png box.png)
-LATER_FILES=(tiles.png char.png story.png title.ogg funky-cave-0.ogg funky-cave-1.ogg funky-cave-2.ogg
-             funky-cave-3.ogg funky-cave-4.ogg winner.png)
+TITLE_FILES=()
+LATER_FILES=()
+SCREEN=
+read_content_facts() {
+    [ -x "$CONTENT_TOOL" ] || { log "no content tool at $CONTENT_TOOL: build the desktop game first"; exit 1; }
+    # Plain names, one a line: no spaces or wildcards to guard against.
+    TITLE_FILES=($("$CONTENT_TOOL" --list title))
+    LATER_FILES=($("$CONTENT_TOOL" --list later))
+    SCREEN="$("$CONTENT_TOOL" --screen)"
+}
 # The home-screen icons the manifest and index.html name, drawn by the content tool.
 ICON_DIR="$(dirname "$CONTENT_DIR")/icons"
 WEB_ICONS=(grotmere-192.png grotmere-512.png grotmere-maskable-180.png grotmere-maskable-512.png)
@@ -99,7 +108,9 @@ write_site() {
     for name in "${TITLE_FILES[@]}"; do
         preload+="<link rel=\"preload\" href=\"content/$name\" as=\"fetch\" crossorigin>\n"
     done
-    sed "s|<!-- @PRELOAD@ -->|${preload%\\n}|" "$SOURCE_DIR/web/index.html" >"$OUT_DIR/index.html"
+    # The canvas is the game's screen; page.js reads its size from there.
+    sed -e "s|<!-- @PRELOAD@ -->|${preload%\\n}|" -e "s|@SCREEN_WIDTH@|${SCREEN%x*}|" -e "s|@SCREEN_HEIGHT@|${SCREEN#*x}|" \
+        "$SOURCE_DIR/web/index.html" >"$OUT_DIR/index.html"
 
     local files=(grotmere.js grotmere.wasm boot.js "${PAGE_FILES[@]}")
     for name in "${TITLE_FILES[@]}" "${later[@]}"; do files+=("content/$name"); done
@@ -111,6 +122,7 @@ write_site() {
 
 build_game() {
     require_content "$CONTENT_DIR"
+    read_content_facts
     local build="$OUT_DIR.build"
     log "building the game"
     emcmake cmake -S "$SOURCE_DIR/web" -B "$build" -DCMAKE_BUILD_TYPE=Release \

@@ -1,8 +1,9 @@
 // The page around the game: the screen's layout, the touch controls and fullscreen.
-const kWidth = 512, kHeight = 480;
-const kGap = 8;  // between the screen, the help line, the controls and the page's edges
 const root = document.documentElement;
 const canvas = document.getElementById('canvas');
+// The game's screen: the canvas's size in index.html, which web/build.sh writes from the build.
+const kWidth = canvas.width, kHeight = canvas.height;
+const kGap = 8;  // between the screen, the help line, the controls and the page's edges
 const help = document.getElementById('help');
 const status = document.getElementById('status');
 const pad = document.getElementById('pad');
@@ -104,6 +105,7 @@ const kKeys = {
   a: { key: ' ', code: 'Space', keyCode: 32 },
   start: { key: 'Enter', code: 'Enter', keyCode: 13 },
   map: { key: 'Tab', code: 'Tab', keyCode: 9 },
+  sound: { key: 'm', code: 'KeyM', keyCode: 77 },
 };
 const holds = new Map();  // key name -> number of fingers holding it
 
@@ -125,6 +127,34 @@ function letGo(name) {
   if (count === 0) return;
   holds.set(name, count - 1);
   if (count === 1) sendKey('keyup', name);
+}
+
+// Wires one control: `press` when a finger goes down on it (and `accept` takes it), `release`
+// with every event that may end a finger (lifted, cancelled, or lost to the page), which
+// `release` matches against the fingers it holds. The control keeps its fingers while they
+// slide off it.
+function wire(element, press, release, accept = () => true) {
+  element.addEventListener('pointerdown', event => {
+    if (!accept(event)) return;
+    event.preventDefault();
+    element.setPointerCapture(event.pointerId);
+    press(event);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, release);
+}
+
+// A control that holds a key of kKeys while any of its fingers is down, marked 'down' meanwhile.
+function keyControl(element, name, accept) {
+  const fingers = new Set();
+  wire(element, event => {
+    fingers.add(event.pointerId);
+    element.classList.add('down');
+    hold(name);
+  }, event => {
+    if (!fingers.delete(event.pointerId)) return;
+    if (fingers.size === 0) element.classList.remove('down');
+    letGo(name);
+  }, accept);
 }
 
 // Browsers let sound start only inside a gesture; a touch's end counts as one.
@@ -160,75 +190,43 @@ function steer(direction) {
   }
 }
 
-pad.addEventListener('pointerdown', event => {
-  event.preventDefault();
-  pad.setPointerCapture(event.pointerId);
+wire(pad, event => {
   padFinger = event.pointerId;  // a new finger on the pad takes it over
   steer(directionAt(event.clientX, event.clientY));
+}, event => {
+  if (event.pointerId !== padFinger) return;
+  padFinger = null;
+  steer(null);
 });
 pad.addEventListener('pointermove', event => {
   if (event.pointerId === padFinger) steer(directionAt(event.clientX, event.clientY));
 });
-for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-  pad.addEventListener(type, event => {
-    if (event.pointerId !== padFinger) return;
-    padFinger = null;
-    steer(null);
-  });
-}
 
-// A button is one press while the finger is down and one release when it lifts.
-for (const button of buttons.querySelectorAll('[data-key]')) {
-  const name = button.dataset.key;
-  const fingers = new Set();
-  button.addEventListener('pointerdown', event => {
-    event.preventDefault();
-    button.setPointerCapture(event.pointerId);
-    fingers.add(event.pointerId);
-    button.classList.add('down');
-    hold(name);
-  });
-  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-    button.addEventListener(type, event => {
-      if (!fingers.delete(event.pointerId)) return;
-      if (fingers.size === 0) button.classList.remove('down');
-      letGo(name);
-    });
-  }
-}
+// A button is one press while a finger is down and one release when the last lifts. The sound
+// button is the game's M: the game itself says "Sound off" or "Sound on".
+for (const button of buttons.querySelectorAll('[data-key]')) keyControl(button, button.dataset.key);
 
 // A finger on the game picture is A: the title's and the ending's "Press any key" answer a
 // tap where the player looks, and in the cave it inspects, as the A button does.
-const pictureFingers = new Set();
-canvas.addEventListener('pointerdown', event => {
-  if (event.pointerType !== 'touch') return;
-  event.preventDefault();
-  canvas.setPointerCapture(event.pointerId);
-  pictureFingers.add(event.pointerId);
-  hold('a');
-});
-for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-  canvas.addEventListener(type, event => { if (pictureFingers.delete(event.pointerId)) letGo('a'); });
-}
+keyControl(canvas, 'a', event => event.pointerType === 'touch');
 
 // The whole page goes fullscreen, not the game's canvas alone (as F does), which would hide
 // the controls. Phones without the fullscreen API (iPhone) get no button.
 const fullscreenButton = document.getElementById('fullscreen');
 const requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
 if (!requestFullscreen || document.fullscreenEnabled === false) fullscreenButton.remove();
-fullscreenButton.addEventListener('pointerdown', event => {
-  event.preventDefault();
-  fullscreenButton.classList.add('down');
-});
-fullscreenButton.addEventListener('pointerup', () => {
+// It switches when the finger lifts on it, a gesture in which browsers allow fullscreen.
+wire(fullscreenButton, () => fullscreenButton.classList.add('down'), event => {
+  if (!fullscreenButton.classList.contains('down')) return;
   fullscreenButton.classList.remove('down');
+  if (event.type !== 'pointerup') return;
+  if (!fullscreenButton.contains(document.elementFromPoint(event.clientX, event.clientY))) return;
   if (document.fullscreenElement || document.webkitFullscreenElement) {
     (document.exitFullscreen || document.webkitExitFullscreen).call(document);
   } else {
     Promise.resolve(requestFullscreen.call(root, { navigationUI: 'hide' })).catch(() => {});
   }
 });
-fullscreenButton.addEventListener('pointercancel', () => fullscreenButton.classList.remove('down'));
 
 // Nothing may stay held when the page loses the fingers (a call comes in, the tab changes).
 function letGoOfEverything() {
@@ -277,28 +275,11 @@ window.addEventListener('gamepadconnected', () => {
 });
 layout();
 
-// The sound button is the game's M key: a press when the finger goes down, a release when it
-// lifts. The game itself says "Sound off" or "Sound on"; the button follows every M it sees.
+// The sound button shows the sound off after every M the game sees, from the button or the keyboard.
 (() => {
   const sound = document.getElementById('sound');
-  const send = type => window.dispatchEvent(new KeyboardEvent(type, {
-    key: 'm', code: 'KeyM', keyCode: 77, which: 77, bubbles: true, cancelable: true,
-  }));
-  sound.addEventListener('pointerdown', event => {
-    event.preventDefault();
-    sound.setPointerCapture(event.pointerId);
-    sound.classList.add('down');
-    send('keydown');
-  });
-  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-    sound.addEventListener(type, () => {
-      if (!sound.classList.contains('down')) return;
-      sound.classList.remove('down');
-      send('keyup');
-    });
-  }
   window.addEventListener('keydown', event => {
-    if (event.code !== 'KeyM' || event.repeat) return;
+    if (event.code !== kKeys.sound.code || event.repeat) return;
     const muted = sound.classList.toggle('muted');
     sound.setAttribute('aria-pressed', String(muted));
   }, true);

@@ -530,6 +530,16 @@ async function soundButton(page) {
             quiet === 0 && said > 0 && heard === 'keydown KeyM, keyup KeyM' && shows === pressed,
             `line: ${quiet} -> ${said} lit pixels, keys: ${heard}, shown muted: ${shows}`);
     }
+    // A finger holds the button while the page loses the fingers (a call comes in): M is let go
+    // with everything else, and the finger's own lift later adds nothing.
+    await fingers.put(3, '#sound');
+    await frames(page, 3);
+    await page.evaluate(() => dispatchEvent(new Event('blur')));
+    await frames(page, 3);
+    await fingers.lift(3);
+    await frames(page, 3);
+    const dropped = await page.evaluate(() => heardKeys.splice(0).join(', '));
+    check('letting go of everything lets go of the sound button\'s M', dropped === 'keydown KeyM, keyup KeyM', dropped);
 }
 
 async function watch(page, name, problems) {

@@ -55,9 +55,6 @@ game_wait_still() {
     fail "the picture did not settle within $GAME_WAIT_SECONDS s"
 }
 
-# same_picture <a> <b>: no pixel differs.
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
-
 # The message box of the earthquake (384 x 128 at 64, 32) differs between the two pictures.
 box_differs() {
     convert "$1" -crop 384x128+64+32 +repage "$GAME_TMP/box-a.png"

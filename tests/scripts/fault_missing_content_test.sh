@@ -3,13 +3,16 @@
 # file it could not load exactly once (however many frames ask for it), and closes cleanly.
 # Arguments: build folder, source folder, game binary.
 set -euo pipefail
+BUILD=$1
 BINARY=$3
 source "$(dirname "$0")/game_session.sh"
 game_in_xvfb "$@"
 
 IMAGE='^Unable to load ([^:]+): .+$'
 MUSIC="^Couldn't load music content/([^:]+): .+$"
-KNOWN=' text.png tiles.png char.png box.png title.png story.png winner.png title.ogg funky-cave-0.ogg funky-cave-1.ogg funky-cave-2.ogg funky-cave-3.ogg funky-cave-4.ogg '
+# The files the game reads: what the content tool writes.
+KNOWN=" $(echo $("$BUILD/tools/make_content" --list)) "
+[ "$KNOWN" != "  " ] || fail "the content tool lists no files"
 
 # The game also looks beside its executable, so run a copy that has no content/ there either.
 mkdir "$GAME_TMP/empty" "$GAME_TMP/bin"

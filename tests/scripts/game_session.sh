@@ -73,10 +73,23 @@ game_window() {
     fail "no window ${1:+titled $1 }within $GAME_WAIT_SECONDS s"
 }
 
+# Gives the game's window the keyboard.
+game_focus() {
+    xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || xdotool windowfocus "$GAME_WINDOW"
+}
+
 # game_key <keysym>...: focus the window and type the keys.
 game_key() {
-    xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || xdotool windowfocus "$GAME_WINDOW"
+    game_focus
     xdotool key --delay 50 "$@"
+}
+
+# game_hold <keysym> <seconds>: focus the window, hold the key down that long, let go.
+game_hold() {
+    game_focus
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
 }
 
 # game_wait_stderr <extended regex> [what]: until the game has written a matching line.
@@ -149,6 +162,9 @@ game_wait_title() {
     done
     fail "no title picture (with its bright prompt) within $GAME_WAIT_SECONDS s"
 }
+
+# same_picture <a.png> <b.png>: no pixel differs.
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 
 # A checksum of the window's picture.
 game_screenshot_sum() {

@@ -10,8 +10,9 @@ source "$(dirname "$0")/game_session.sh"
 game_in_xvfb "$@"
 
 APP_ID=org.grotmere.Grotmere
-CONTENT=(text.png tiles.png char.png box.png title.png story.png winner.png
-         title.ogg funky-cave-0.ogg funky-cave-1.ogg funky-cave-2.ogg funky-cave-3.ogg funky-cave-4.ogg)
+# Every file the content tool writes.
+CONTENT=($("$BUILD/tools/make_content" --list))
+[ ${#CONTENT[@]} -gt 0 ] || fail "the content tool lists no files"
 
 # check_tree <root> <prefix> <command folder>: the installed layout under root/prefix; the
 # launcher is in bin/ for `cmake --install` and in Debian's games/ for the package.

@@ -7,7 +7,7 @@
 #   `./run.sh play` asks for the game's needs and for nothing the tests or the cross builds
 #   need, configures the build without tests and benchmarks, builds the game and its content
 #   alone, and starts the game;
-#   `./run.sh test` asks for what the tests need.
+#   `./run.sh test` asks for what the tests need: every package list of cross/common.sh, whole.
 # Arguments: build folder, source folder, game binary.
 set -euo pipefail
 SOURCE=$(cd "$2" && pwd)
@@ -73,6 +73,19 @@ echo "play asks for: $(tr '\n' ' ' <"$TMP/play.packages")"
 run_setup test
 for package in g++ libsdl2-dev googletest libbenchmark-dev xvfb lintian g++-mingw-w64-x86-64 wine emscripten chromium; do
     asks_for test "$package" || fail "./run.sh test does not ask for $package"
+done
+# Every list, so that a list added for a new purpose cannot miss the set-up; a package whose
+# command is already on the PATH is not asked for (cross/common.sh, PACKAGE_COMMANDS).
+LOG_PREFIX=play_install_test
+source "$SOURCE/cross/common.sh"
+lists=$(compgen -A arrayvar | grep -E '^[A-Z_]+_PACKAGES$')
+[ -n "$lists" ] || fail "cross/common.sh defines no package lists"
+for list in $lists; do
+    members="$list[@]"
+    for package in "${!members}"; do
+        command_stands_for "$package" || asks_for test "$package" ||
+            fail "./run.sh test does not ask for $package of $list"
+    done
 done
 grep -Eq '^cmake .*-DGROTMERE_TESTS=ON' "$TMP/test.calls" || fail "./run.sh test does not configure the tests"
 grep -q '^ctest ' "$TMP/test.calls" || fail "./run.sh test runs no ctest"

@@ -13,12 +13,7 @@ LOG_PREFIX=web_test
 source "$SOURCE_DIR/cross/common.sh"
 
 # What the browser check needs beyond the web build itself (web/build.sh installs that).
-# Node.js and npm count as there when their commands are: NodeSource's nodejs, for one, brings
-# npm inside it and cannot stand beside Debian's npm package.
-node_packages=()
-command -v node >/dev/null || node_packages+=(nodejs)
-command -v npm >/dev/null || node_packages+=(npm)
-install_missing "${WEB_TEST_PACKAGES[@]}" "${node_packages[@]}"
+install_missing "${WEB_TEST_PACKAGES[@]}"
 
 bash "$SOURCE_DIR/web/build.sh" "$BUILD_DIR/content" "$WEB_DIR/site"
 

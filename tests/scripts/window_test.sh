@@ -1,36 +1,24 @@
 #!/usr/bin/env bash
-# The real binary under Xvfb: one 512 x 480 window titled "Grotmere", and status 0 when
-# asked to quit (SDL turns SIGTERM into a quit event).
-# Arguments: build folder, source folder, path of the grotmere binary.
+# The real binary under Xvfb: one window titled "Grotmere" of the screen's size, and status 0
+# when asked to quit by SIGTERM (SDL turns it into a quit event).
+# Arguments: build folder, source folder, game binary.
 set -euo pipefail
-build="$1"
-binary="$3"
+BUILD=$1
+BINARY=$3
+source "$(dirname "$0")/game_session.sh"
+game_in_xvfb "$@"
 
-command -v Xvfb >/dev/null || { echo "Xvfb is missing"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+# The screen's size as the build has it, <width>x<height>.
+screen=$("$BUILD/tools/make_content" --screen)
 
-source "$(dirname "$0")/xvfb.sh"
-trap xvfb_stop EXIT
-cd "$build"
-export SDL_AUDIODRIVER=dummy
-xvfb_start
-bash -c '
-    set -u
-    "$0" 2>game.stderr.$$ &
-    pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Grotmere$" | head -n 1)
-    if [ -z "$window" ]; then
-        echo "no window titled Grotmere appeared"; cat game.stderr.$$; kill -9 $pid; rm -f game.stderr.$$; exit 1
-    fi
-    # The window manager-less Xvfb reports the size SDL asked for.
-    geometry=$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: //p")
-    name=$(xdotool getwindowname "$window")
-    kill -TERM $pid
-    status=0
-    wait $pid || status=$?
-    rm -f game.stderr.$$
-    echo "window \"$name\" $geometry, exit status $status"
-    [ "$name" = "Grotmere" ] || { echo "wrong title"; exit 1; }
-    [ "$geometry" = "512x480" ] || { echo "wrong size"; exit 1; }
-    [ $status -eq 0 ] || { echo "non-zero exit on quit"; exit 1; }
-' "$binary"
+game_start "$BUILD"
+game_window
+name=$(xdotool getwindowname "$GAME_WINDOW")
+[ "$name" = "Grotmere" ] || fail "the window is titled '$name'"
+# Without a window manager, Xvfb reports the size SDL asked for.
+geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "$screen" ] || fail "the window is $geometry, not $screen"
+kill -TERM "$GAME_PID"
+game_wait_exit "of SIGTERM"
+[ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after SIGTERM"
+echo "window \"$name\" $geometry, exit status 0"

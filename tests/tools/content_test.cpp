@@ -6,15 +6,18 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -361,6 +364,69 @@ TEST(ContentGenerator, WritesTheSameBytesEveryRun) {
     }
     EXPECT_EQ(compared, 13) << "seven pictures and six tracks";
     std::filesystem::remove_all(fresh);
+}
+
+// The generator's standard output, a line an entry, and its exit status.
+struct Printed {
+    std::vector<std::string> lines;
+    int status = -1;
+};
+
+Printed run_generator(const std::string& arguments) {
+    Printed printed;
+    const std::string command = "\"" + kGenerator + "\" " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return printed;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c != '\n') {
+            line += char(c);
+        } else {
+            printed.lines.push_back(line);
+            line.clear();
+        }
+    }
+    const int status = pclose(pipe);
+    printed.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return printed;
+}
+
+// The build, the browser build and the script tests know the files only from this list.
+TEST(ContentGenerator, ListsWhatItWritesWithTheTitlesFilesFirst) {
+    const Printed all = run_generator("--list");
+    const Printed title = run_generator("--list title");
+    const Printed later = run_generator("--list later");
+    ASSERT_EQ(all.status, 0);
+    ASSERT_EQ(title.status, 0);
+    ASSERT_EQ(later.status, 0);
+
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(kContent)) written.insert(entry.path().filename().string());
+    EXPECT_EQ(std::set<std::string>(all.lines.begin(), all.lines.end()), written) << "the list is what the build wrote";
+    EXPECT_EQ(all.lines.size(), written.size()) << "no file listed twice";
+
+    // The title screen and its story draw the font, the title picture and the message box.
+    EXPECT_EQ(title.lines, (std::vector<std::string>{"text.png", "title.png", "box.png"}));
+    std::vector<std::string> joined = title.lines;
+    joined.insert(joined.end(), later.lines.begin(), later.lines.end());
+    EXPECT_EQ(joined, all.lines) << "the title's files first, then the others in the same order";
+    // Play order: each floor's track before the next floor's, the ending's picture last.
+    const auto at = [&](const std::string& name) { return std::find(all.lines.begin(), all.lines.end(), name) - all.lines.begin(); };
+    for (std::size_t depth = 1; depth < std::size(kCaveTracks); ++depth)
+        EXPECT_LT(at(kCaveTracks[depth - 1]), at(kCaveTracks[depth]));
+    EXPECT_EQ(all.lines.back(), "winner.png");
+}
+
+TEST(ContentGenerator, SaysTheScreenSizeAndRefusesWhatItDoesNotKnow) {
+    const Printed screen = run_generator("--screen");
+    EXPECT_EQ(screen.status, 0);
+    EXPECT_EQ(screen.lines, (std::vector<std::string>{"512x480"}));
+    for (const char* wrong : {"--list music", "--list title later", "--screen 2", "--size", "a b c"}) {
+        SCOPED_TRACE(wrong);
+        const Printed refused = run_generator(wrong);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_TRUE(refused.lines.empty());
+    }
 }
 
 }  // namespace
