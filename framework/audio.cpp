@@ -14,7 +14,7 @@ void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chu
 
 void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
-Audio::Audio(const Config& config) : config(config) {
+Audio::Audio(const Config& config) : ticks([] { return SDL_GetTicks(); }), config(config) {
     // Mix_OpenAudio also starts SDL's audio if nobody has, so its reason covers a missing
     // driver as well as a missing or busy device.
     mixer_open = Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size) == 0;
@@ -57,7 +57,7 @@ void Audio::play_music(const std::string& name, bool loop) {
     if (mixer_open && Util::arriving(Util::content_path(name))) {
         // The player hears the music of where they are, or none until it comes.
         Mix_FadeOutMusic(config.fade_ms);
-        waiting = Waiting{name, loop, 0.0, SDL_GetTicks()};
+        waiting = Waiting{name, loop, 0.0, play_ticks()};
         return;
     }
     Mix_FadeInMusic(load_music(name), loop ? -1 : 0, config.fade_ms);
@@ -72,7 +72,7 @@ void Audio::stop_music() {
 void Audio::set_music_position(double seconds) {
     if (waiting) {
         waiting->position = seconds;
-        waiting->since = SDL_GetTicks();
+        waiting->since = play_ticks();
         return;
     }
     Mix_SetMusicPosition(seconds);
@@ -86,7 +86,7 @@ void Audio::update() {
     waiting.reset();
     Mix_Music* music = load_music(track.name);
     if (!music) return;
-    double position = track.position + static_cast<double>(SDL_GetTicks() - track.since) / 1000.0;
+    double position = track.position + static_cast<double>(play_ticks() - track.since) / 1000.0;
     const double length = Mix_MusicDuration(music);
     if (length > 0.0 && position >= length) {
         if (!track.loop) return;  // it would have ended by now
@@ -102,13 +102,24 @@ void Audio::music_volume(int level) {
 
 bool Audio::music_playing() const { return Mix_PlayingMusic() == 1; }
 
+std::uint32_t Audio::play_ticks() const { return (paused ? paused_at : ticks()) - paused_total; }
+
+// The frame pauses on looking away, and the window's own event may have done so already.
 void Audio::pause() {
+    if (!paused) {
+        paused = true;
+        paused_at = ticks();
+    }
     if (!mixer_open) return;
     Mix_PauseMusic();
     Mix_Pause(-1);
 }
 
 void Audio::resume() {
+    if (paused) {
+        paused = false;
+        paused_total += ticks() - paused_at;
+    }
     if (!mixer_open) return;
     Mix_ResumeMusic();
     Mix_Resume(-1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,13 +48,15 @@ public:
     void set_music_position(double seconds);
     // A track whose file is still on its way (Util::arriving) waits: play_music makes it
     // current and stops what played before, set_music_position says where it has got to, and
-    // update, once a frame, starts it when the file is there, where its music has reached.
+    // update, once a frame, starts it when the file is there, where its music has reached:
+    // the wait counts play time only, so a pause (a hidden page) moves nothing on.
     bool music_waiting() const;
     void update();
     // level 0..10
     void music_volume(int level);
     bool music_playing() const;
-    // Holds the music and the samples where they are, and lets them go on from there.
+    // Holds the music and the samples where they are, and lets them go on from there. A
+    // second pause before the resume changes nothing.
     void pause();
     void resume();
     // Silences everything without stopping it: music plays on unheard, so that sound comes
@@ -63,6 +66,9 @@ public:
     Mix_Chunk* load_chunk(const std::string& name);
     Mix_Music* load_music(const std::string& name);
 
+    // Milliseconds, read for the waiting track: SDL's own, unless a test puts a clock here.
+    std::function<std::uint32_t()> ticks;
+
     Config config;
     std::map<std::string, ChunkPtr> samples;
     std::map<std::string, MusicPtr> tracks;
@@ -71,9 +77,14 @@ public:
         std::string name;
         bool loop = false;
         double position = 0.0;   // seconds into the track at `since`
-        std::uint32_t since = 0;  // SDL ticks
+        std::uint32_t since = 0;  // play_ticks()
     };
     std::optional<Waiting> waiting;
+    // Ticks less the time spent paused, standing still while paused.
+    std::uint32_t play_ticks() const;
+    bool paused = false;
+    std::uint32_t paused_at = 0;     // ticks
+    std::uint32_t paused_total = 0;  // ms spent paused before paused_at
     bool mixer_open = false;
     bool muted = false;
     int music_mix_volume = 128;  // the mixer's volume for music when not muted

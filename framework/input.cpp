@@ -99,9 +99,13 @@ const Input::AxisBinds Input::kDefaultAxisBinds = {
 };
 
 // Common controllers on Windows, Mac OS X and Linux; the rows and where they come from are in
-// their own file.
+// their own file. The browser build has none: the browser hands pads over in its standard
+// mapping (map_standard_pad), and its pads' GUIDs, made from their names, match no desktop row
+// but by accident.
 const std::vector<std::string> Input::kGamepadDB = {
+#ifndef __EMSCRIPTEN__
 #include "framework/gamepad_db.inc"
+#endif
 };
 
 Input::Input() : key_binds(kDefaultKeyBinds), pad_binds(kDefaultPadBinds), axis_binds(kDefaultAxisBinds) {}

@@ -46,7 +46,8 @@ public:
     static const KeyBinds kDefaultKeyBinds;
     static const PadBinds kDefaultPadBinds;
     static const AxisBinds kDefaultAxisBinds;
-    // Controller mappings in SDL's public format, installed in this order by init().
+    // Controller mappings in SDL's public format, installed in this order by init() (none in
+    // the browser, see input.cpp).
     static const std::vector<std::string> kGamepadDB;
 
     // Mute's key: not in the default table; the frame binds it when it starts (Game).

@@ -1,7 +1,8 @@
-// Starts the game with only what the title needs (grotmere.data), fetches the other content
-// files once the title is on the screen, in the order play needs them, and then offers the
-// site to the service worker for offline play. web/build.sh writes the list below.
+// Starts the game with only what the title needs, fetches the other content files once the
+// title is on the screen, in the order play needs them, and then offers the site to the
+// service worker for offline play. web/build.sh writes the lists below.
 (() => {
+  const kTitle = ['@TITLE@'];
   const kLater = ['@LATER@'];
 
   const canvas = document.getElementById('canvas');
@@ -13,11 +14,52 @@
     Module.ccall(what, null, ['string'], [name]);
   }
 
-  function fetchBytes(name) {
-    return fetch(`content/${name}`).then(response => {
+  function fetchOk(path) {
+    return fetch(path).then(response => {
       if (!response.ok) throw new Error(`HTTP ${response.status}`);
-      return response.arrayBuffer();
+      return response;
     });
+  }
+
+  function fetchBytes(name) {
+    return fetchOk(`content/${name}`).then(response => response.arrayBuffer());
+  }
+
+  // The code and the title's files are asked for at once, beside grotmere.js rather than after
+  // it has arrived and run: on a slow link each round trip before the title counts. index.html
+  // preloads the same requests, so these pick up what is already on its way.
+  const wasm = fetchOk('grotmere.wasm');
+  const titleFiles = kTitle.map(name => fetchBytes(name).catch(error => error));
+  wasm.catch(() => {});  // reported when the game asks for it
+
+  // Written before main, where the game looks for them; one that did not come is left out, and
+  // the game then reports it as it would a missing file on the desktop.
+  function writeTitleFiles() {
+    Module.FS.mkdir('content');
+    Module.addRunDependency('title files');
+    Promise.all(titleFiles).then(files => {
+      files.forEach((bytes, i) => {
+        if (bytes instanceof Error) console.warn(`Grotmere: content/${kTitle[i]} did not arrive: ${bytes.message}`);
+        else Module.FS.writeFile(`content/${kTitle[i]}`, new Uint8Array(bytes));
+      });
+      Module.removeRunDependency('title files');
+    });
+  }
+
+  // Streaming compiles while the bytes arrive; a server that sends another type than
+  // application/wasm gets the plain way.
+  async function instantiate(imports) {
+    const response = await wasm;
+    if (WebAssembly.instantiateStreaming) {
+      const copy = response.clone();
+      try {
+        return await WebAssembly.instantiateStreaming(response, imports);
+      } catch (error) {
+        console.warn(`Grotmere: compiling the game as it arrives failed (${error.message}); compiling it whole`);
+        return WebAssembly.instantiate(await copy.arrayBuffer(), imports);
+      }
+    }
+    return WebAssembly.instantiate(await response.arrayBuffer(), imports);
   }
 
   // Two files in flight: the next one's round trip overlaps this one's transfer, and they still
@@ -38,11 +80,29 @@
     }
   }
 
-  // The service worker copies the whole site into its cache, so it waits until the game has
-  // everything it needs rather than compete with it for the link.
-  function offerOffline() {
-    if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch(error => console.warn(`Grotmere: no offline play: ${error.message}`));
+  // The tab's icon comes last: the title's bytes go first, and the browser fetches it in a way
+  // that leaves nothing the worker could use, so it waits until the worker serves it.
+  function showIcon() {
+    const icon = document.querySelector('link[rel="icon"]');
+    icon.type = 'image/png';
+    icon.sizes = '192x192';
+    icon.href = 'icons/grotmere-192.png';
+  }
+
+  // The service worker keeps every file of the site. It comes once the game has everything
+  // it needs, so that it finds the files in the browser's cache rather than fetch them again.
+  async function offerOffline() {
+    try {
+      if (!('serviceWorker' in navigator)) return;
+      await navigator.serviceWorker.register('sw.js');
+      if (!navigator.serviceWorker.controller) {
+        await new Promise(resolve => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      }
+    } catch (error) {
+      console.warn(`Grotmere: no offline play: ${error.message}`);
+    } finally {
+      showIcon();
+    }
   }
 
   window.Module = {
@@ -55,6 +115,14 @@
     // blob: URLs that the page's security policy refuses).
     noImageDecoding: true,
     noAudioDecoding: true,
+    preRun: [writeTitleFiles],
+    instantiateWasm: (imports, done) => {
+      instantiate(imports).then(result => done(result.instance, result.module), error => {
+        status.textContent = `The game did not load: ${error.message}`;
+        console.error(`Grotmere: grotmere.wasm: ${error.message}`);
+      });
+      return {};
+    },
     // Before main: the game must know from its first frame what is still to come.
     onRuntimeInitialized: () => {
       status.remove();
@@ -66,7 +134,10 @@
       titleShown = true;
       document.documentElement.dataset.title = 'shown';
       performance.mark('grotmere-title');
-      fetchLater().then(offerOffline);
+      fetchLater().then(() => {
+        document.documentElement.dataset.content = 'arrived';
+        offerOffline();
+      });
     },
   };
 

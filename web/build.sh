@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Grotmere for the browser into a static folder (index.html and its page files,
-# grotmere.js, grotmere.wasm, grotmere.data with what the title needs, content/ with the rest,
-# icons/, a manifest and a service worker) that any static file server can host.
+# grotmere.js, grotmere.wasm, content/, icons/, a manifest and a service worker) that any static
+# file server can host.
 #
 #   web/build.sh [CONTENT_DIR [OUT_DIR]]
 #
@@ -42,7 +42,7 @@ SDL_MIXER_TARGET_OPTIONS=(-DSDL2MIXER_WAVE=OFF "${SIZE_FLAGS[@]}")
 
 # The desktop build's content tool says which files there are and the screen's size.
 CONTENT_TOOL="$(dirname "$CONTENT_DIR")/tools/make_content"
-# The page starts with what the title needs, packed into grotmere.data; it fetches the rest
+# The page starts with what the title needs, fetched beside the code; it fetches the rest
 # after the title's first frame, in the order play needs it, and any other content file last.
 TITLE_FILES=()
 LATER_FILES=()
@@ -66,24 +66,26 @@ listed() {
     return 1
 }
 
-# 'a', 'b', ... for the lists in boot.js and sw.js.
+# 'a', 'b', ... for the lists in boot.js.
 js_list() {
     local out="" item
     for item in "$@"; do out+="${out:+, }'$item'"; done
     echo "$out"
 }
 
-# name_package <grotmere.js> <grotmere.data>: the file packager names its package with a random
-# id (read only by a preload cache the page does not use), which would make every build new to
-# the service worker: the id becomes the data's hash, in the same form.
-name_package() {
-    local id
-    id="$(sha256sum "$2" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')"
-    grep -qE '"package_uuid": *"[0-9a-f-]+"' "$1" || { log "no package id in $1"; exit 1; }
-    sed -E "s/(\"package_uuid\": *)\"[0-9a-f-]+\"/\1\"$id\"/" "$1"
+# ['path', 'sha256-...'], ... for sw.js: each file of the site (under OUT_DIR) with the digest
+# of its bytes in the form Subresource Integrity uses; index.html is the site's own './'.
+integrity_list() {
+    (cd "$OUT_DIR" && node -e '
+        const { createHash } = require("crypto");
+        const { readFileSync } = require("fs");
+        console.log(process.argv.slice(1).map(file => {
+            const digest = createHash("sha256").update(readFileSync(file)).digest("base64");
+            return `[\x27${file === "index.html" ? "./" : file}\x27, \x27sha256-${digest}\x27]`;
+        }).join(", "));' "$@")
 }
 
-# The site folder: the game, the page, the content fetched later, the icons, and boot.js and
+# The site folder: the game, the page, the content, the icons, and boot.js, index.html and
 # sw.js written with their lists. The worker's cache is named by a hash of every other file,
 # so any change to the site makes a new one.
 write_site() {
@@ -92,26 +94,32 @@ write_site() {
         name="$(basename "$file")"
         listed "$name" "${TITLE_FILES[@]}" "${LATER_FILES[@]}" || later+=("$name")
     done
-    rm -rf "$OUT_DIR/content" "$OUT_DIR/icons"
+    rm -rf "$OUT_DIR/content" "$OUT_DIR/icons" "$OUT_DIR/grotmere.data"
     mkdir -p "$OUT_DIR/content" "$OUT_DIR/icons"
-    cp "$build/grotmere.wasm" "$build/grotmere.data" "$OUT_DIR/"
-    name_package "$build/grotmere.js" "$build/grotmere.data" >"$OUT_DIR/grotmere.js"
+    cp "$build/grotmere.js" "$build/grotmere.wasm" "$OUT_DIR/"
     for name in "${PAGE_FILES[@]}"; do cp "$SOURCE_DIR/web/$name" "$OUT_DIR/"; done
-    # The canvas is the game's screen; page.js reads its size from there.
-    sed -i -e "s|@SCREEN_WIDTH@|${SCREEN%x*}|" -e "s|@SCREEN_HEIGHT@|${SCREEN#*x}|" "$OUT_DIR/index.html"
-    for name in "${later[@]}"; do cp "$CONTENT_DIR/$name" "$OUT_DIR/content/"; done
+    for name in "${TITLE_FILES[@]}" "${later[@]}"; do cp "$CONTENT_DIR/$name" "$OUT_DIR/content/"; done
     for name in "${WEB_ICONS[@]}"; do
         [ -f "$ICON_DIR/$name" ] || { log "no icon $ICON_DIR/$name: build the desktop game first"; exit 1; }
         cp "$ICON_DIR/$name" "$OUT_DIR/icons/"
     done
-    sed "s|'@LATER@'|$(js_list "${later[@]}")|" "$SOURCE_DIR/web/boot.js" >"$OUT_DIR/boot.js"
+    sed -e "s|'@TITLE@'|$(js_list "${TITLE_FILES[@]}")|" -e "s|'@LATER@'|$(js_list "${later[@]}")|" \
+        "$SOURCE_DIR/web/boot.js" >"$OUT_DIR/boot.js"
+    # The title's files are asked for with the page, before any script runs (see boot.js).
+    local preload=""
+    for name in "${TITLE_FILES[@]}"; do
+        preload+="<link rel=\"preload\" href=\"content/$name\" as=\"fetch\" crossorigin>\n"
+    done
+    # The canvas is the game's screen; page.js reads its size from there.
+    sed -e "s|<!-- @PRELOAD@ -->|${preload%\\n}|" -e "s|@SCREEN_WIDTH@|${SCREEN%x*}|" -e "s|@SCREEN_HEIGHT@|${SCREEN#*x}|" \
+        "$SOURCE_DIR/web/index.html" >"$OUT_DIR/index.html"
 
-    local files=(grotmere.js grotmere.wasm grotmere.data boot.js "${PAGE_FILES[@]}")
-    for name in "${later[@]}"; do files+=("content/$name"); done
+    local files=(grotmere.js grotmere.wasm boot.js "${PAGE_FILES[@]}")
+    for name in "${TITLE_FILES[@]}" "${later[@]}"; do files+=("content/$name"); done
     for name in "${WEB_ICONS[@]}"; do files+=("icons/$name"); done
     local hash
     hash="$(cd "$OUT_DIR" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
-    sed -e "s|@BUILD@|$hash|" -e "s|'@FILES@'|$(js_list ./ "${files[@]}")|" "$SOURCE_DIR/web/sw.js" >"$OUT_DIR/sw.js"
+    sed -e "s|@BUILD@|$hash|" -e "s|'@FILES@'|$(integrity_list "${files[@]}")|" "$SOURCE_DIR/web/sw.js" >"$OUT_DIR/sw.js"
 }
 
 build_game() {
@@ -120,8 +128,7 @@ build_game() {
     local build="$OUT_DIR.build"
     log "building the game"
     emcmake cmake -S "$SOURCE_DIR/web" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-        -DGROTMERE_SOURCE_DIR="$SOURCE_DIR" -DGROTMERE_SDL_PREFIX="$PREFIX" \
-        -DGROTMERE_CONTENT_DIR="$CONTENT_DIR" -DGROTMERE_TITLE_FILES="$(IFS=';'; echo "${TITLE_FILES[*]}")" >/dev/null
+        -DGROTMERE_SOURCE_DIR="$SOURCE_DIR" -DGROTMERE_SDL_PREFIX="$PREFIX" >/dev/null
     cmake --build "$build" -j"$JOBS"
 
     mkdir -p "$OUT_DIR"

@@ -12,7 +12,8 @@
 //
 // The site is served on 127.0.0.1 from this process; every wait polls with a deadline.
 import { createServer } from 'node:http';
-import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -29,7 +30,6 @@ const kTypes = {
     '.css': 'text/css',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',  // needed for streaming compilation
-    '.data': 'application/octet-stream',
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
     '.ogg': 'audio/ogg',
@@ -395,13 +395,14 @@ async function playOnPhone(page, url) {
     const cdp = await page.context().newCDPSession(page);
     const fingers = touchScreen(page, cdp);
 
+    // The prompt sits on the screen's last rows: a cropped screen would not show it. Looked at
+    // first, while the title lasts: on a busy machine the measuring below can outlast it.
+    const title = await titleScreen(page, 'title');
+
     const upright = await measure(page);
     checkFit(upright, 'upright');
     checkControls(upright, 'upright', 'below');
     if (shots) writeFileSync(join(shots, 'phone-page-upright.png'), await page.screenshot());
-
-    // The prompt sits on the screen's last rows: a cropped screen would not show it.
-    const title = await titleScreen(page, 'title');
     if (!title) return;
     const still = await enterCave(page, title, () => fingers.tap('#key-start'), 'tap on Start');
     if (!still) return;
@@ -558,7 +559,13 @@ async function watch(page, name, problems) {
 
 // "Fast 3G" as the browser's developer tools define it.
 const kSlowLink = { offline: false, latency: 562, downloadThroughput: 1440 * 1000 / 8, uploadThroughput: 675 * 1000 / 8 };
-const kTitleBudget = 1.5 * 1000 * 1000;  // bytes before the title may be drawn
+const kTitleBudget = 1000 * 1000;  // bytes before the title may be drawn
+
+// The content files the title needs: those index.html asks for with the page.
+function titleFiles() {
+    const html = readFileSync(join(site, 'index.html'), 'utf8');
+    return [...html.matchAll(/<link rel="preload" href="(content\/[^"]+)"/g)].map(match => `/${match[1]}`);
+}
 
 // The page marks the title's first frame; from then on it fetches the rest of the content.
 // Everything the server sent before the first of those files is what the title cost.
@@ -578,23 +585,24 @@ async function slowLink(browser, server, url, problems) {
     const title = shown ? await titleScreen(page, 'slow-title') : null;
     const seconds = await page.evaluate(() =>
         (performance.getEntriesByName('grotmere-title')[0]?.startTime ?? NaN) / 1000);
-    const first = server.sent.findIndex(entry => entry.path.startsWith('/content/'));
+    const kTitleNeeds = ['/', '/grotmere.js', '/grotmere.wasm', ...titleFiles()];
+    const first = server.sent.findIndex(entry => entry.path.startsWith('/content/') && !kTitleNeeds.includes(entry.path));
     const before = first < 0 ? server.sent : server.sent.slice(0, first);
     const bytes = before.reduce((sum, entry) => sum + entry.bytes, 0);
     // Timings are not checked (they vary with the machine); the bytes decide.
     console.log(`# slow link: title after ${seconds.toFixed(1)} s and ${bytes} bytes ` +
         `(${before.map(entry => `${entry.path} ${entry.bytes}`).join(', ')})`);
     check('slow link: the title is drawn', title !== null);
-    check('slow link: at most 1.5 MB before the title', bytes <= kTitleBudget, `${bytes} bytes`);
+    check('slow link: at most 1 MB before the title', bytes <= kTitleBudget, `${bytes} bytes`);
     // The count covers the code and the title's data, and nothing of the rest came before.
     const paths = before.map(entry => entry.path);
-    const kTitleNeeds = ['/', '/grotmere.js', '/grotmere.wasm', '/grotmere.data'];
     const kPageFiles = /^\/(page\.css|page\.js|boot\.js|manifest\.webmanifest|icons\/[\w-]+\.png)$/;
-    check('slow link: before the title only the page, the code and the title\'s data',
-        kTitleNeeds.every(path => paths.includes(path)) &&
+    check('slow link: before the title only the page, the code and the title\'s files',
+        kTitleNeeds.length > 3 && kTitleNeeds.every(path => paths.includes(path)) &&
         paths.every(path => kTitleNeeds.includes(path) || kPageFiles.test(path)), paths.join(' '));
 
-    // The rest arrives in the background; the cave then has its pictures.
+    // The title answers a key as soon as it shows, while the rest arrives in the background;
+    // the cave then has its pictures.
     if (title) {
         await page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.suspend());
         await page.keyboard.press('Enter');
@@ -684,6 +692,56 @@ function cachedSite(page) {
     });
 }
 
+// Every file of the site (paths as served) with its size.
+function siteFiles(dir = site, prefix = '/') {
+    const files = new Map();
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+        const path = join(dir, entry.name);
+        if (entry.isDirectory()) for (const [p, size] of siteFiles(path, `${prefix}${entry.name}/`)) files.set(p, size);
+        else files.set(`${prefix}${entry.name}`, statSync(path).size);
+    }
+    return files;
+}
+
+// The requests that fetched a body, by path: [path, times, bytes].
+function fetchedFiles(sent) {
+    const byPath = new Map();
+    for (const { path, bytes } of sent.filter(entry => entry.bytes > 0)) {
+        const [times, total] = byPath.get(path) ?? [0, 0];
+        byPath.set(path, [times + 1, total + bytes]);
+    }
+    return [...byPath].map(([path, [times, bytes]]) => [path, times, bytes]);
+}
+
+function integrity(bytes) {
+    return `sha256-${createHash('sha256').update(bytes).digest('base64')}`;
+}
+
+// The cache's files whose bytes differ from the digests of a sw.js's list.
+function unlike(page, cacheName, swText) {
+    const list = JSON.parse(swText.match(/const kFiles = (\[.*\]);/)[1].replaceAll("'", '"'));
+    return page.evaluate(async ([name, files]) => {
+        const cache = await caches.open(name);
+        const wrong = [];
+        for (const [path, expected] of files) {
+            const response = await cache.match(path);
+            const bytes = response ? new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer())) : null;
+            if (!bytes || `sha256-${btoa(String.fromCharCode(...bytes))}` !== expected) wrong.push(path);
+        }
+        return wrong;
+    }, [cacheName, list]);
+}
+
+// Waits until the page has all its content and no worker is installing.
+async function settled(page) {
+    await poll('the content to arrive', () => page.evaluate(() => document.documentElement.dataset.content === 'arrived'),
+        60000).catch(() => {});
+    await poll('the worker to settle', () => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration?.active?.state === 'activated' && !registration.installing;
+    }), 30000).catch(() => {});
+}
+
 async function offline(browser, server, url, problems) {
     const context = await browser.newContext({ viewport: { width: 1100, height: 1100 } });
     const page = await context.newPage();
@@ -692,20 +750,43 @@ async function offline(browser, server, url, problems) {
     await page.goto(url);
     if (!(await titleScreen(page, 'offline-first'))) return context.close();
     // The worker comes once the content has all arrived; it then fills its cache.
-    const active = await poll('the service worker', () => page.evaluate(async () =>
-        (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated'), 30000).catch(() => false);
+    await settled(page);
+    const active = await page.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated');
     check('a service worker is installed after the first visit', active);
+
+    // The first visit, worker included, fetches each file once: the worker takes what the page
+    // has just loaded from the browser's cache.
+    const files = siteFiles();
+    const siteBytes = [...files.values()].reduce((sum, size) => sum + size, 0);
+    const firstVisit = fetchedFiles(server.sent);
+    const sentBytes = firstVisit.reduce((sum, [, , bytes]) => sum + bytes, 0);
+    const twice = firstVisit.filter(([, times]) => times > 1).map(([path, times]) => `${path} x${times}`);
+    console.log(`# first visit: ${sentBytes} bytes sent for a site of ${siteBytes} bytes in ${files.size} files`);
+    check('the first visit fetches each file at most once', twice.length === 0, twice.join(', '));
+    check('the first visit sends at most 1.05 times the site', sentBytes <= 1.05 * siteBytes,
+        `${sentBytes} bytes for ${siteBytes}`);
+
     const cached = await cachedSite(page);
     const names = Object.keys(cached);
-    const served = [...new Set(server.sent.filter(entry => entry.bytes > 0 && entry.path !== '/sw.js').map(entry => entry.path))];
-    const uncached = served.filter(path => !(cached[names[0]] ?? []).includes(path));
-    check('one cache, named by the build, holds every file the page used',
-        names.length === 1 && /^grotmere-[0-9a-f]{16}$/.test(names[0]) && uncached.length === 0,
-        `${names.join(' ')}; not cached: ${uncached.join(' ')}`);
+    const missing = [...files.keys()].filter(path => path !== '/sw.js' &&
+        !(cached[names[0]] ?? []).includes(path === '/index.html' ? '/' : path));
+    check('one cache, named by the build, holds every file of the site',
+        names.length === 1 && /^grotmere-[0-9a-f]{16}$/.test(names[0]) && missing.length === 0,
+        `${names.join(' ')}; not cached: ${missing.join(' ')}`);
+    const original = readFileSync(join(site, 'sw.js'), 'utf8');
+    const wrongFirst = names.length === 1 ? await unlike(page, names[0], original) : ['no cache'];
+    check("every cached file has this build's bytes", wrongFirst.length === 0, wrongFirst.join(' '));
 
+    // A second visit is served by the worker: the network sees the update check alone.
+    server.sent.length = 0;
     await page.reload();
     const controlled = await page.evaluate(() => navigator.serviceWorker.controller?.state ?? 'none');
     check('the service worker controls the page after a reload', controlled === 'activated', controlled);
+    await titleScreen(page, 'offline-reload');
+    await settled(page);
+    const reloaded = fetchedFiles(server.sent).map(([path]) => path).filter(path => path !== '/sw.js');
+    check('a reload with the worker in control fetches no file of the site', reloaded.length === 0, reloaded.join(' '));
     // The browser's own verdict on installing, now that manifest, icons and worker are all there
     // (the test's private browser profile is the one thing it may hold against the page).
     const verdict = await (await context.newCDPSession(page)).send('Page.getInstallabilityErrors');
@@ -727,9 +808,8 @@ async function offline(browser, server, url, problems) {
     await context.setOffline(false);
 
     // A new build whose fetch fails leaves the old cache in charge, and none half filled.
-    const original = readFileSync(join(site, 'sw.js'), 'utf8');
     const broken = original.replace(/grotmere-[0-9a-f]{16}/, 'grotmere-0000000000000000')
-        .replace("'./'", "'./', 'content/gone.png'");
+        .replace('const kFiles = [', "const kFiles = [['content/gone.png', 'sha256-AAAA'], ");
     server.replace.set('/sw.js', Buffer.from(broken));
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()).catch(() => {}));
     await poll('the failed install to end', () => page.evaluate(async () => {
@@ -740,27 +820,47 @@ async function offline(browser, server, url, problems) {
     check('a build that cannot be fetched whole leaves the old cache alone',
         afterFailure.length === 1 && afterFailure[0] === names[0], afterFailure.join(' '));
 
-    // A good new build is filled beside the old one, waits while the old one serves this page,
-    // and takes over, alone, once no page of the old one is open.
-    const renamed = original.replace(/grotmere-[0-9a-f]{16}/, 'grotmere-1111111111111111');
+    // A new build with one file changed: the worker fetches that file alone, keeps the rest
+    // from the old build, waits while the old one serves this page, and takes over, alone and
+    // whole, once no page of the old one is open.
+    const kChanged = '/content/winner.png';  // trailing bytes after the picture's end change nothing drawn
+    const changed = Buffer.concat([readFileSync(join(site, kChanged)), Buffer.from('a new build')]);
+    const renamed = original.replace(/grotmere-[0-9a-f]{16}/, 'grotmere-1111111111111111')
+        .replace(integrity(readFileSync(join(site, kChanged))), integrity(changed));
+    server.replace.set(kChanged, changed);
     server.replace.set('/sw.js', Buffer.from(renamed));
+    server.sent.length = 0;
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()));
     await poll('the new build to wait', () => page.evaluate(async () =>
         (await navigator.serviceWorker.getRegistration())?.waiting?.state === 'installed'), 30000).catch(() => {});
+    const update = fetchedFiles(server.sent).map(([path, times]) => `${path} x${times}`).sort();
+    check('a new build fetches only what changed', update.join() === [`${kChanged} x1`, '/sw.js x1'].join(),
+        update.join(' '));
     const beside = Object.keys(await cachedSite(page));
     await page.close();
     const next = await context.newPage();
     await watch(next, 'offline', problems);
+    server.sent.length = 0;
     await next.goto(url);
     await titleScreen(next, 'offline-next');
     const swapped = await poll('the old cache to go', async () => {
         const now = await cachedSite(next);
         return Object.keys(now).join() === 'grotmere-1111111111111111' ? now : null;
     }, 20000).catch(() => cachedSite(next));
-    check('a new build is cached beside the old one and replaces it whole on the next visit',
-        beside.length === 2 && beside.includes('grotmere-1111111111111111') && beside.includes(names[0]) && Object.keys(swapped).join() === 'grotmere-1111111111111111' &&
-        swapped['grotmere-1111111111111111'].length === cached[names[0]].length,
+    check('a new build is cached beside the old one and replaces it on the next visit',
+        beside.length === 2 && beside.includes('grotmere-1111111111111111') && beside.includes(names[0]) &&
+        Object.keys(swapped).join() === 'grotmere-1111111111111111',
         `while waiting: ${beside.join(' ')}; after: ${Object.keys(swapped).join(' ')}`);
+    // Whole: every file is the new build's, the changed one included, and the page gets them
+    // from the worker.
+    const wrongNext = await unlike(next, 'grotmere-1111111111111111', renamed);
+    const served = await next.evaluate(async path => (await (await fetch(path)).arrayBuffer()).byteLength, kChanged);
+    await settled(next);
+    const fromNetwork = fetchedFiles(server.sent).map(([path]) => path).filter(path => path !== '/sw.js');
+    check('the next visit plays the new build whole, from the worker',
+        wrongNext.length === 0 && served === changed.length && fromNetwork.length === 0,
+        `not the new bytes: ${wrongNext.join(' ') || 'none'}; ${kChanged} served ${served} bytes of ${changed.length}; ` +
+        `from the network: ${fromNetwork.join(' ') || 'nothing'}`);
     server.replace.clear();
     await context.close();
 }

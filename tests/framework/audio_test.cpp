@@ -94,6 +94,40 @@ TEST_F(AudioTest, TrackStillOnItsWayWaitsQuietlyAndStartsWhenItArrives) {
     EXPECT_EQ(audio->tracks.count("content/late.wav"), 0u) << "a stopped track is not started";
 }
 
+// A track that arrives while or after the page was hidden joins the music's timeline, which
+// counts play time only: the paused span (paused twice over, by the window and the frame)
+// moves it on by nothing, however long it was.
+TEST_F(AudioTest, AWaitingTrackStartsWherePlayTimeAloneHasTakenIt) {
+    std::uint32_t now = 10000;
+    audio->ticks = [&now] { return now; };
+    plant_music(*audio, "tune.ogg");
+    struct Case {
+        const char* what;
+        bool arrives_while_paused;
+    };
+    for (const Case& c : {Case{"arrives after", false}, Case{"arrives while hidden", true}}) {
+        SCOPED_TRACE(c.what);
+        const ArrivingLater late("tune.ogg");
+        audio->play_music("tune.ogg", true);
+        ASSERT_TRUE(audio->music_waiting());
+        audio->set_music_position(20.0);
+        now += 3000;  // 3 s of play
+        audio->pause();
+        now += 60000;
+        audio->pause();
+        now += 60000;
+        if (c.arrives_while_paused) late.arrive();
+        audio->resume();
+        now += 2000;  // 2 s more
+        late.arrive();
+        audio->update();
+        ASSERT_TRUE(audio->music_playing());
+        // This mixer reports whole seconds for WAV: 25 is far from the 145 that counted the pause.
+        EXPECT_NEAR(Mix_GetMusicPosition(audio->tracks.at("content/tune.ogg").get()), 25.0, 1.5);
+        audio->stop_music();
+    }
+}
+
 TEST_F(AudioTest, VolumeLevelsScaleToTheMixer) {
     const std::pair<int, int> levels[] = {{10, 128}, {5, 64}, {1, 12}, {0, 0}, {7, 89}};
     for (const auto& [level, volume] : levels) {
