@@ -163,7 +163,7 @@ build_library() {
     log "building $name for $TARGET_NAME"
     local build="$CACHE_DIR/build/$(basename "$PREFIX")/$name"
     rm -rf "$build" && mkdir -p "$build"
-    "${CONFIGURE[@]}" -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    "${CONFIGURE[@]}" -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$SDL_PATH_FLAGS" \
         -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
         -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || { cat "$build.log" >&2; return 1; }
     cmake --build "$build" -j"$JOBS" >>"$build.log" 2>&1 || { tail -n 60 "$build.log" >&2; return 1; }
@@ -182,6 +182,14 @@ SDL_MIXER_OPTIONS=(
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF)
 
+# SDL keeps some source paths (an error message names its file): they become the same short
+# names on every machine, whoever's home folder holds the cache, so the builds are the same.
+SDL_PATH_FLAGS="-ffile-prefix-map=$cache_base=cache"
+case "$SOURCE_CACHE" in
+    "$cache_base"/*) ;;
+    *) SDL_PATH_FLAGS+=" -ffile-prefix-map=$SOURCE_CACHE=sdl-src" ;;
+esac
+
 # A target may leave out more of the family (the browser build keeps its download small):
 # its own options for each library, which name the cache folder as well.
 SDL_TARGET_OPTIONS=()
@@ -193,8 +201,8 @@ SDL_MIXER_TARGET_OPTIONS=()
 # options, unless an earlier run completed it.
 build_sdl_family() {
     sdl_source_versions
-    local options="${SDL_TARGET_OPTIONS[*]}|${SDL_IMAGE_TARGET_OPTIONS[*]}|${SDL_MIXER_TARGET_OPTIONS[*]}" key="$1"
-    [ "$options" = "||" ] || key+="-options-$(echo "$options" | sha256sum | cut -c1-12)"
+    local options="${SDL_PATH_FLAGS}|${SDL_TARGET_OPTIONS[*]}|${SDL_IMAGE_TARGET_OPTIONS[*]}|${SDL_MIXER_TARGET_OPTIONS[*]}"
+    local key="$1-options-$(echo "$options" | sha256sum | cut -c1-12)"
     PREFIX="$CACHE_DIR/sdl-$SDL_VERSION-image-$IMAGE_VERSION-mixer-$MIXER_VERSION-$key"
     [ -f "$PREFIX/.complete" ] && return 0
 
