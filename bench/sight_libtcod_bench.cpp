@@ -41,9 +41,7 @@ struct MapDeleter {
     void operator()(TCOD_Map* map) const { TCOD_map_delete(map); }
 };
 
-bool opaque(Cave::Tile tile) {
-    return tile == Cave::Tile::Wall || tile == Cave::Tile::OutOfBounds;
-}
+bool opaque(Cave::Tile tile) { return tile == Cave::Tile::Wall || tile == Cave::Tile::OutOfBounds; }
 
 struct Viewer {
     std::size_t room;

@@ -76,7 +76,7 @@ public:
     struct Waiting {
         std::string name;
         bool loop = false;
-        double position = 0.0;   // seconds into the track at `since`
+        double position = 0.0;    // seconds into the track at `since`
         std::uint32_t since = 0;  // play_ticks()
     };
     std::optional<Waiting> waiting;

@@ -58,7 +58,9 @@ Game::Clock Game::sdl_clock() {
 }
 
 Game::Game(const Config& config)
-    : graphics_config(config.graphics), audio_config(config.audio), font(config.font, config.font_width, config.font_height) {
+    : graphics_config(config.graphics),
+      audio_config(config.audio),
+      font(config.font, config.font_width, config.font_height) {
     // The frame owns mute as it owns fullscreen, so it binds the key on top of the table.
     input.bind_key(Input::kMuteKey, Input::Mute);
     init();
@@ -107,9 +109,7 @@ void Game::init() {
 
 void Game::bind_key(SDL_Scancode key, Input::Button button) { input.bind_key(key, button); }
 
-void Game::bind_pad(SDL_GameControllerButton pad_button, Input::Button button) {
-    input.bind_pad(pad_button, button);
-}
+void Game::bind_pad(SDL_GameControllerButton pad_button, Input::Button button) { input.bind_pad(pad_button, button); }
 
 void Game::bind_axis(int axis, Input::Button negative, Input::Button positive) {
     input.bind_axis(axis, negative, positive);
@@ -117,8 +117,7 @@ void Game::bind_axis(int axis, Input::Button negative, Input::Button positive) {
 
 bool Game::loop(Screen* first) {
     if (!start(first)) return false;
-    while (step()) {
-    }
+    while (step()) {}
     return true;
 }
 

@@ -54,8 +54,8 @@ Graphics::Graphics(const Config& cfg) : config(cfg) {
     Uint32 window_flags = SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.accelerated) window_flags |= SDL_WINDOW_OPENGL;
-    window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  config.width, config.height, window_flags));
+    window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                  config.height, window_flags));
     if (!window) {
         Util::report_fatal(config.title, std::string("Unable to create window: ") + SDL_GetError());
         return;

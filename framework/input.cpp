@@ -18,7 +18,7 @@ EM_JS(int, browser_pad_is_standard, (const char* name), {
     const id = UTF8ToString(name);
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     for (const pad of pads) {
-        if (pad && pad.id.startsWith(id) && pad.mapping === 'standard') return 1;
+        if (pad && pad.id.startsWith(id)&& pad.mapping == = 'standard') return 1;
     }
     return 0;
 });
@@ -60,16 +60,11 @@ void map_standard_pad(int index) {
 #endif
 
 const Input::KeyBinds Input::kDefaultKeyBinds = {
-    {SDL_SCANCODE_UP, Up},       {SDL_SCANCODE_W, Up},
-    {SDL_SCANCODE_A, Left},      {SDL_SCANCODE_LEFT, Left},
-    {SDL_SCANCODE_S, Down},      {SDL_SCANCODE_DOWN, Down},
-    {SDL_SCANCODE_D, Right},     {SDL_SCANCODE_RIGHT, Right},
-    {SDL_SCANCODE_SPACE, A},     {SDL_SCANCODE_J, B},
-    {SDL_SCANCODE_K, X},         {SDL_SCANCODE_L, Y},
-    {SDL_SCANCODE_Z, A},         {SDL_SCANCODE_X, B},
-    {SDL_SCANCODE_C, X},         {SDL_SCANCODE_V, Y},
-    {SDL_SCANCODE_LSHIFT, L},    {SDL_SCANCODE_RSHIFT, R},
-    {SDL_SCANCODE_TAB, Select},  {SDL_SCANCODE_RETURN, Start},
+    {SDL_SCANCODE_UP, Up},        {SDL_SCANCODE_W, Up},      {SDL_SCANCODE_A, Left},     {SDL_SCANCODE_LEFT, Left},
+    {SDL_SCANCODE_S, Down},       {SDL_SCANCODE_DOWN, Down}, {SDL_SCANCODE_D, Right},    {SDL_SCANCODE_RIGHT, Right},
+    {SDL_SCANCODE_SPACE, A},      {SDL_SCANCODE_J, B},       {SDL_SCANCODE_K, X},        {SDL_SCANCODE_L, Y},
+    {SDL_SCANCODE_Z, A},          {SDL_SCANCODE_X, B},       {SDL_SCANCODE_C, X},        {SDL_SCANCODE_V, Y},
+    {SDL_SCANCODE_LSHIFT, L},     {SDL_SCANCODE_RSHIFT, R},  {SDL_SCANCODE_TAB, Select}, {SDL_SCANCODE_RETURN, Start},
     {SDL_SCANCODE_F, Fullscreen},
 };
 
@@ -125,43 +120,25 @@ bool Input::process() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT:
-            return false;
+        case SDL_QUIT: return false;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) key_down(event);
             break;
-        case SDL_KEYUP:
-            key_up(event);
-            break;
-        case SDL_TEXTEDITING:
-            edit_text = event.edit.text;
-            break;
+        case SDL_KEYUP: key_up(event); break;
+        case SDL_TEXTEDITING: edit_text = event.edit.text; break;
         case SDL_TEXTINPUT:
             // One committed text ends the entry, whoever opened it.
             edit_text = event.text.text;
             edit_active = false;
             SDL_StopTextInput();
             break;
-        case SDL_CONTROLLERAXISMOTION:
-            pad_axis(event);
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-            pad_down(event);
-            break;
-        case SDL_CONTROLLERBUTTONUP:
-            pad_up(event);
-            break;
-        case SDL_CONTROLLERDEVICEADDED:
-            process_controllers();
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            close_controller(event.cdevice.which);
-            break;
-        case SDL_WINDOWEVENT:
-            window_event(event);
-            break;
-        default:
-            break;
+        case SDL_CONTROLLERAXISMOTION: pad_axis(event); break;
+        case SDL_CONTROLLERBUTTONDOWN: pad_down(event); break;
+        case SDL_CONTROLLERBUTTONUP: pad_up(event); break;
+        case SDL_CONTROLLERDEVICEADDED: process_controllers(); break;
+        case SDL_CONTROLLERDEVICEREMOVED: close_controller(event.cdevice.which); break;
+        case SDL_WINDOWEVENT: window_event(event); break;
+        default: break;
         }
     }
 #ifdef __EMSCRIPTEN__
@@ -178,9 +155,7 @@ bool Input::released(Button button) const { return released_buttons.contains(but
 
 bool Input::any_pressed() const { return !pressed_buttons.empty(); }
 
-std::vector<Input::Button> Input::all_pressed() const {
-    return {pressed_buttons.begin(), pressed_buttons.end()};
-}
+std::vector<Input::Button> Input::all_pressed() const { return {pressed_buttons.begin(), pressed_buttons.end()}; }
 
 Input::Button Input::keybind(SDL_Scancode key) const {
     const auto it = key_binds.find(key);
@@ -291,27 +266,14 @@ void Input::release(Button button) {
 
 void Input::window_event(const SDL_Event& event) {
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        focus_lost = true;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focus_lost = false;
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        minimised = true;
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        minimised = false;
-        break;
-    case SDL_WINDOWEVENT_HIDDEN:
-        hidden = true;
-        break;
-    case SDL_WINDOWEVENT_SHOWN:
-        hidden = false;
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+    case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
+    case SDL_WINDOWEVENT_SHOWN: hidden = false; break;
+    default: break;
     }
     away_in_step = away_in_step || away();
     window_changed_in_step = true;

@@ -11,8 +11,7 @@ ParallaxBackdrop::ParallaxBackdrop(const std::string& file, int width, int heigh
 void ParallaxBackdrop::draw(Graphics& graphics, double scroll_x, double /*scroll_y*/) const {
     // A zero width would never reach the right edge; a zero depth has no start column.
     const double start = std::trunc(-scroll_x / depth);
-    if (width <= 0 || !std::isfinite(start) || start >= graphics.width() ||
-        start < std::numeric_limits<int>::min()) {
+    if (width <= 0 || !std::isfinite(start) || start >= graphics.width() || start < std::numeric_limits<int>::min()) {
         return;
     }
     long long x = static_cast<long long>(start);

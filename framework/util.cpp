@@ -7,13 +7,13 @@
 #include <SDL.h>
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <wincrypt.h>
+#include <windows.h>
 #elif defined(__linux__)
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace Util {

@@ -62,7 +62,10 @@ constexpr SpriteTable kSpriteTable = make_sprite_table();
 
 }  // namespace
 
-Cave::Cave() : sprites(Content::kTileSheet, Content::kTileColumns, Content::kTileSize, Content::kTileSize), rng(5489u), cells() {}
+Cave::Cave()
+    : sprites(Content::kTileSheet, Content::kTileColumns, Content::kTileSize, Content::kTileSize),
+      rng(5489u),
+      cells() {}
 
 void Cave::generate(std::uint32_t seed) { CaveGeneration::generate(cells, rng, seed); }
 
@@ -114,9 +117,8 @@ void Cave::add_treasure() {
 }
 
 bool Cave::has_treasure() const {
-    return std::any_of(cells.begin(), cells.end(), [](const Cell& cell) {
-        return cell.tile == Tile::Chest || cell.tile == Tile::OpenChest;
-    });
+    return std::any_of(cells.begin(), cells.end(),
+                       [](const Cell& cell) { return cell.tile == Tile::Chest || cell.tile == Tile::OpenChest; });
 }
 
 void Cave::open_chest() {
@@ -130,9 +132,7 @@ void Cave::open_chest() {
 
 Cave::Tile Cave::get_tile(int x, int y) const { return tile_at(cells, x, y); }
 
-Cave::Cell Cave::get_cell(int x, int y) const {
-    return inside(x, y) ? cells[index_of(x, y)] : Cell{};
-}
+Cave::Cell Cave::get_cell(int x, int y) const { return inside(x, y) ? cells[index_of(x, y)] : Cell{}; }
 
 void Cave::set_tile(int x, int y, Tile tile) {
     if (inside(x, y)) {
@@ -168,9 +168,7 @@ int Cave::walls_near(int x, int y, int radius) const {
     return static_cast<int>(std::min<long long>(side * side - open, std::numeric_limits<int>::max()));
 }
 
-bool Cave::match_or_oob(int x, int y, Tile tile) const {
-    return matches(get_tile(x, y), tile);
-}
+bool Cave::match_or_oob(int x, int y, Tile tile) const { return matches(get_tile(x, y), tile); }
 
 void Cave::pick_sprite(int x, int y) {
     if (!inside(x, y)) {

@@ -62,24 +62,16 @@ Coords neighbour(int x, int y, Direction d) {
 }
 
 // Number of positions along an edge, and number of cells on a line across the room.
-int edge_length(Direction d) {
-    return d == Direction::North || d == Direction::South ? Cave::width : Cave::height;
-}
-int line_length(Direction d) {
-    return d == Direction::North || d == Direction::South ? Cave::height : Cave::width;
-}
+int edge_length(Direction d) { return d == Direction::North || d == Direction::South ? Cave::width : Cave::height; }
+int line_length(Direction d) { return d == Direction::North || d == Direction::South ? Cave::height : Cave::width; }
 
 // Cell `depth` steps inward from edge position `position` on side d.
 Coords inward(Direction d, int position, int depth) {
     switch (d) {
-        case Direction::North:
-            return {position, depth};
-        case Direction::South:
-            return {position, Cave::height - 1 - depth};
-        case Direction::West:
-            return {depth, position};
-        case Direction::East:
-            return {Cave::width - 1 - depth, position};
+    case Direction::North: return {position, depth};
+    case Direction::South: return {position, Cave::height - 1 - depth};
+    case Direction::West: return {depth, position};
+    case Direction::East: return {Cave::width - 1 - depth, position};
     }
     return {-1, -1};
 }
@@ -89,8 +81,7 @@ int span_middle(const CaveFloor::Path& p) { return (p.first + p.last) * RoomEdge
 
 }  // namespace
 
-CaveFloor::CaveFloor(unsigned long seed, int depth_)
-    : rng(static_cast<std::uint32_t>(seed)), depth(depth_) {}
+CaveFloor::CaveFloor(unsigned long seed, int depth_) : rng(static_cast<std::uint32_t>(seed)), depth(depth_) {}
 
 Cave& CaveFloor::cave(int x, int y) { return caves[room_index(x, y)]; }
 

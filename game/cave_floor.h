@@ -32,9 +32,13 @@ public:
     // gives the fractional pixel.
     static constexpr int kMapTile = 4;
     template <typename T>
-    static constexpr T map_x(int room_x, T x) { return kMapTile * (Cave::width * room_x + x); }
+    static constexpr T map_x(int room_x, T x) {
+        return kMapTile * (Cave::width * room_x + x);
+    }
     template <typename T>
-    static constexpr T map_y(int room_y, T y) { return kMapTile * (Cave::height * room_y + y); }
+    static constexpr T map_y(int room_y, T y) {
+        return kMapTile * (Cave::height * room_y + y);
+    }
     // Which cells the map shows: every one, or only those the player has seen (the rest is left
     // as it was, so the map helps without giving the way away).
     enum class MapCells { All, Seen };
@@ -115,8 +119,8 @@ public:
 private:
     // What ends a walk besides cutting through the rim of the floor on its side.
     struct StopRule {
-        bool at_chest = false;      // a room that holds a chest ends it there, unmarked
-        bool chest_at_rim = false;  // in the rim row it places the chest instead of cutting
+        bool at_chest = false;           // a room that holds a chest ends it there, unmarked
+        bool chest_at_rim = false;       // in the rim row it places the chest instead of cutting
         std::optional<Rect> keep_clear;  // of a chest placed in the starting room
     };
 

@@ -38,9 +38,7 @@ using RockBits::Row;
 
 constexpr int kCells = RoomCells::cell_count;
 
-bool on_ring(int x, int y) {
-    return x == 0 || y == 0 || x == RoomCells::width - 1 || y == RoomCells::height - 1;
-}
+bool on_ring(int x, int y) { return x == 0 || y == 0 || x == RoomCells::width - 1 || y == RoomCells::height - 1; }
 
 // The fraction grows with the output, so "fraction < chance" holds exactly for the outputs
 // below the first one whose fraction reaches the chance.
@@ -79,8 +77,7 @@ Row random_rock_row(Mt19937& rng) {
 class FastRoom {
 public:
     // Writes its tiles straight into `cells`, which it alone uses until it is done.
-    FastRoom(Mt19937& rng, Cells& cells)
-        : rng_(rng), rock_(RockBits::solid_rock()), cells_(cells) {}
+    FastRoom(Mt19937& rng, Cells& cells) : rng_(rng), rock_(RockBits::solid_rock()), cells_(cells) {}
 
     void attempt_layouts() {
         do {

@@ -54,18 +54,12 @@ constexpr int kLastRow = 25;
 
 // A layout is kept when its main region holds half the grid or more, which makes it the
 // largest region for certain.
-constexpr bool big_enough(int region_cells) {
-    return 2 * region_cells > RoomCells::cell_count - 1;
-}
+constexpr bool big_enough(int region_cells) { return 2 * region_cells > RoomCells::cell_count - 1; }
 
 // A random position is its column's draws, then its row's.
-inline int random_column(Mt19937& rng) {
-    return draw_in_range(rng, kFirstColumn, kLastColumn);
-}
+inline int random_column(Mt19937& rng) { return draw_in_range(rng, kFirstColumn, kLastColumn); }
 
-inline int random_row(Mt19937& rng) {
-    return draw_in_range(rng, kFirstRow, kLastRow);
-}
+inline int random_row(Mt19937& rng) { return draw_in_range(rng, kFirstRow, kLastRow); }
 
 }  // namespace CaveRecipe
 

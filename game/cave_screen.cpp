@@ -22,10 +22,10 @@ using Messages = CaveScreen::Messages;
 // What the character thinks of the cell in front, by the tile's value; nothing for anything
 // past the table.
 constexpr std::array<std::string_view, 10> kThoughts{
-    Messages::floor,    Messages::wall, {},          // Floor, Wall (a boulder says more), Reserved
+    Messages::floor,    Messages::wall,  {},              // Floor, Wall (a boulder says more), Reserved
     Messages::hole,     Messages::water, Messages::lava,  // Hole, Water, Lava
-    Messages::entrance, Messages::exit,              // Entrance, Exit
-    Messages::amulet,   Messages::empty,             // Chest (once the amulet is held, more), OpenChest
+    Messages::entrance, Messages::exit,                   // Entrance, Exit
+    Messages::amulet,   Messages::empty,                  // Chest (once the amulet is held, more), OpenChest
 };
 
 // The still cue of a coming quake, for players who asked for less motion: dust shaken from
@@ -57,7 +57,8 @@ const std::vector<Speck>& dust_specks() {
         for (int i = 0; i < kMostSpecks; ++i) {
             const int x = draw_in_range(dust, 0, RoomEdges::kWidth - 2);
             const int y = draw_in_range(dust, 5, RoomEdges::kHeight - 2);
-            made.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), draw_in_range(dust, 0, 2) == 0});
+            made.push_back(
+                {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), draw_in_range(dust, 0, 2) == 0});
         }
         return made;
     }();

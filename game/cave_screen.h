@@ -6,9 +6,9 @@
 
 #include "framework/screen.h"
 #include "game/cave.h"
-#include "game/content.h"
 #include "game/cave_floor.h"
 #include "game/cave_system.h"
+#include "game/content.h"
 #include "game/dialog.h"
 #include "game/player.h"
 
@@ -24,15 +24,13 @@ public:
         static constexpr std::string_view boulder = "This rock looks eerily familiar.";
         static constexpr std::string_view wall = "The cave walls are blocking my way.";
         static constexpr std::string_view hole = "I cannot see the bottom of this hole.";
-        static constexpr std::string_view water =
-            "The water doesn't look clean.  I'd better\nleave that well alone.";
+        static constexpr std::string_view water = "The water doesn't look clean.  I'd better\nleave that well alone.";
         static constexpr std::string_view lava =
             "I'm deep enough down to find lava now.  I\nhad best keep clear of it.";
         static constexpr std::string_view entrance = "This leads back out of the cave.";
         static constexpr std::string_view exit = "This leads further into the cave.";
         static constexpr std::string_view amulet = "At last, I've found the Kestrillo Amulet!";
-        static constexpr std::string_view greedy =
-            "I have all I came for already.  There is no\nneed to be greedy.";
+        static constexpr std::string_view greedy = "I have all I came for already.  There is no\nneed to be greedy.";
         static constexpr std::string_view empty = "This chest is empty.";
         static constexpr std::string_view quake =
             "Whoa, that was quite an earthquake!  It\nsounded like grinding stones and it felt\n"

@@ -83,9 +83,8 @@ struct File {
 // Every file under content/, in the order play first needs it, the title's first: the browser
 // build packs those with the game and fetches the others after the title's first frame.
 inline std::vector<File> files() {
-    std::vector<File> all = {{kFontSheet, true},      {kTitlePicture, true},  {kBoxSheet, true},
-                             {kTileSheet, false},     {kExplorerSheet, false}, {kStoryPicture, false},
-                             {kTitleMusic, false}};
+    std::vector<File> all = {{kFontSheet, true},      {kTitlePicture, true},  {kBoxSheet, true},   {kTileSheet, false},
+                             {kExplorerSheet, false}, {kStoryPicture, false}, {kTitleMusic, false}};
     for (int depth = 0; depth <= kDeepestFloor; ++depth) all.push_back({cave_music(depth), false});
     all.push_back({kWinnerPicture, false});
     return all;

@@ -133,7 +133,7 @@ struct OctantAxes {
     int dx_row, dy_row, dx_col, dy_col;
 };
 constexpr OctantAxes kOctantAxes[8] = {
-    {0, -1, 1, 0}, {1, 0, 0, -1}, {1, 0, 0, 1},  {0, 1, 1, 0},
+    {0, -1, 1, 0}, {1, 0, 0, -1}, {1, 0, 0, 1},   {0, 1, 1, 0},
     {0, 1, -1, 0}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {0, -1, -1, 0},
 };
 
@@ -219,9 +219,7 @@ int steps_inside(int x, int y, int dx, int dy) {
 
 }  // namespace
 
-bool FieldOfView::Shadow::contains(const Shadow& other) const {
-    return other.start >= start && other.end <= end;
-}
+bool FieldOfView::Shadow::contains(const Shadow& other) const { return other.start >= start && other.end <= end; }
 
 bool FieldOfView::ShadowLine::is_shadowed(const Shadow& projection) const {
     for (const Shadow& shadow : shadows) {

@@ -7,7 +7,10 @@
 
 using namespace RoomEdges;
 
-Player::Player(int x_, int y_) : x(x_), y(y_), sprites(Content::kExplorerSheet, Content::kExplorerColumns, Content::kExplorerWidth, Content::kExplorerHeight) {}
+Player::Player(int x_, int y_)
+    : x(x_),
+      y(y_),
+      sprites(Content::kExplorerSheet, Content::kExplorerColumns, Content::kExplorerWidth, Content::kExplorerHeight) {}
 
 void Player::move(Direction d) {
     facing = d;

@@ -23,9 +23,7 @@ inline int draw_in_range(Generator& rng, int lo, int hi) {
 }
 
 // A generator output times 2^-32, in single precision: a fraction in [0, 1].
-constexpr float fraction_of(std::uint32_t output) {
-    return static_cast<float>(output) * 0x1p-32f;
-}
+constexpr float fraction_of(std::uint32_t output) { return static_cast<float>(output) * 0x1p-32f; }
 
 template <class Generator>
 inline float draw_fraction(Generator& rng) {

@@ -33,9 +33,7 @@ constexpr Row kPadBits = kPaddedRow & ~kRoomBits;
 using RockRows = std::array<Row, kPaddedRows>;        // index y + 2 for room row y
 using RoomRows = std::array<Row, RoomCells::height>;  // room rows only, same bit layout
 
-constexpr Row column_bit(int x) {
-    return Row{1} << (x + kPad);
-}
+constexpr Row column_bit(int x) { return Row{1} << (x + kPad); }
 
 inline RockRows solid_rock() {
     RockRows rock;

@@ -53,9 +53,9 @@ constexpr double kLastBottomY = kHeight - 0.5 - kBoxBelow;
 // Where the feet come out in the next room: the box 3 pixels inside its far edge, clear of the
 // crossing lines, so that one frame's step cannot send the player straight back.
 constexpr int kArrivalGap = 3;
-constexpr int kArriveFromEastX = kWidth - kArrivalGap - kBoxSide;      // 503, walking west
-constexpr int kArriveFromWestX = kArrivalGap + kBoxSide;               // 9, walking east
+constexpr int kArriveFromEastX = kWidth - kArrivalGap - kBoxSide;     // 503, walking west
+constexpr int kArriveFromWestX = kArrivalGap + kBoxSide;              // 9, walking east
 constexpr int kArriveFromSouthY = kHeight - kArrivalGap - kBoxBelow;  // 439, walking north
-constexpr int kArriveFromNorthY = kArrivalGap + kBoxAbove;             // 7, walking south
+constexpr int kArriveFromNorthY = kArrivalGap + kBoxAbove;            // 7, walking south
 
 }  // namespace RoomEdges

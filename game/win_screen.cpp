@@ -10,7 +10,9 @@
 #include "game/title_screen.h"
 
 WinScreen::WinScreen(double play_time)
-    : time_text(format_time(play_time)), text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight), backdrop(Content::kWinnerPicture) {}
+    : time_text(format_time(play_time)),
+      text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight),
+      backdrop(Content::kWinnerPicture) {}
 
 std::string WinScreen::format_time(double play_time) {
     // Rounding the seconds up while the minutes round down would show 59.5 s as 0:00.

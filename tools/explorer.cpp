@@ -12,23 +12,23 @@ namespace {
 using color::rgba;
 
 const Palette kPalette = {
-    {'k', rgba(27, 20, 24)},    // outline
-    {'H', rgba(139, 90, 43)},   // hat
-    {'w', rgba(184, 128, 66)},  // hat highlight
-    {'h', rgba(98, 60, 28)},    // brim
-    {'b', rgba(58, 36, 20)},    // hat band
-    {'s', rgba(242, 194, 143)}, // skin
-    {'S', rgba(201, 143, 94)},  // skin in shadow
-    {'e', rgba(27, 20, 24)},    // eye
-    {'r', rgba(86, 52, 30)},    // hair
-    {'c', rgba(204, 60, 46)},   // scarf
-    {'C', rgba(142, 42, 34)},   // scarf in shadow
-    {'j', rgba(63, 143, 120)},  // jacket
-    {'J', rgba(40, 97, 82)},    // jacket in shadow
-    {'l', rgba(90, 58, 30)},    // belt
-    {'g', rgba(228, 186, 74)},  // buckle
-    {'p', rgba(160, 108, 54)},  // pack
-    {'P', rgba(110, 70, 34)},   // pack in shadow
+    {'k', rgba(27, 20, 24)},     // outline
+    {'H', rgba(139, 90, 43)},    // hat
+    {'w', rgba(184, 128, 66)},   // hat highlight
+    {'h', rgba(98, 60, 28)},     // brim
+    {'b', rgba(58, 36, 20)},     // hat band
+    {'s', rgba(242, 194, 143)},  // skin
+    {'S', rgba(201, 143, 94)},   // skin in shadow
+    {'e', rgba(27, 20, 24)},     // eye
+    {'r', rgba(86, 52, 30)},     // hair
+    {'c', rgba(204, 60, 46)},    // scarf
+    {'C', rgba(142, 42, 34)},    // scarf in shadow
+    {'j', rgba(63, 143, 120)},   // jacket
+    {'J', rgba(40, 97, 82)},     // jacket in shadow
+    {'l', rgba(90, 58, 30)},     // belt
+    {'g', rgba(228, 186, 74)},   // buckle
+    {'p', rgba(160, 108, 54)},   // pack
+    {'P', rgba(110, 70, 34)},    // pack in shadow
 };
 
 constexpr std::uint32_t kOutline = rgba(27, 20, 24);
@@ -38,6 +38,7 @@ constexpr std::uint32_t kBoot = rgba(78, 48, 28);
 constexpr std::uint32_t kBootLight = rgba(112, 72, 42);
 
 // Head and body, rows 0-16; the legs are drawn per frame below them.
+// clang-format off
 const Grid kSouth = {
     "......kkkk......",
     "....kkHHHHkk....",
@@ -57,7 +58,9 @@ const Grid kSouth = {
     ".ksklllgglllksk.",
     "..kkJjjjjjjJkk..",
 };
+// clang-format on
 
+// clang-format off
 const Grid kNorth = {
     "......kkkk......",
     "....kkHHHHkk....",
@@ -77,7 +80,9 @@ const Grid kNorth = {
     ".kskPPPPPPPPksk.",
     "..kkJjjjjjjJkk..",
 };
+// clang-format on
 
+// clang-format off
 const Grid kEast = {
     ".....kkkk.......",
     "...kkHHHHkk.....",
@@ -97,6 +102,7 @@ const Grid kEast = {
     "..kPPllsllllk...",
     "...kkJjjjjjk....",
 };
+// clang-format on
 
 void leg(Canvas& c, int x, int top, int bottom, int width, bool far = false) {
     for (int y = top; y <= bottom; ++y)
@@ -140,7 +146,7 @@ Canvas frame(Direction facing, int step) {
     } else {
         // Side view: legs apart front and back on the stepping frames.
         const int spread = stepping ? 2 : 0;
-        const int back = step == 3 ? 1 : -1;  // which leg leads alternates
+        const int back = step == 3 ? 1 : -1;              // which leg leads alternates
         leg(legs, 7 + back * spread, hips, 20, 2, true);  // the far leg, in shadow
         boot(legs, 7 + back * spread, 21, 3);
         leg(legs, 7 - back * spread, hips, 20, 2);

@@ -67,9 +67,8 @@ int main(int argc, char* argv[]) {
     std::vector<std::function<bool()>> jobs;
     jobs.emplace_back([&] { return write_track(path(Content::kTitleMusic), music::title_track()); });
     for (int depth = 0; depth <= Content::kDeepestFloor; ++depth) {
-        jobs.emplace_back([&, depth] {
-            return write_track(path(Content::cave_music(depth).c_str()), music::cave_track(depth));
-        });
+        jobs.emplace_back(
+            [&, depth] { return write_track(path(Content::cave_music(depth).c_str()), music::cave_track(depth)); });
     }
     std::vector<char> results(jobs.size(), 0);
     auto worker = [&](std::size_t first) {

@@ -167,8 +167,11 @@ private:
         if (depth == 0 || depth == 1) {
             // Kick: the one, the "and" of two, the "and" of three.
             if (!breakdown) {
-                for (int s : {0, 7, 10}) synth::kick(m, at(bar, s, 10), (s == 0 ? 0.95f : 0.8f) * human(bar, s, 10), seed(bar, s, 10), centre);
-                if (pos % 2 == 1 && depth == 0) synth::kick(m, at(bar, 13, 10), 0.6f * human(bar, 13, 10), seed(bar, 13, 10), centre);
+                for (int s : {0, 7, 10})
+                    synth::kick(m, at(bar, s, 10), (s == 0 ? 0.95f : 0.8f) * human(bar, s, 10), seed(bar, s, 10),
+                                centre);
+                if (pos % 2 == 1 && depth == 0)
+                    synth::kick(m, at(bar, 13, 10), 0.6f * human(bar, 13, 10), seed(bar, 13, 10), centre);
             }
             // Backbeat on two and four, with ghost notes on the top floor.
             for (int s : {4, 12}) {
@@ -182,18 +185,22 @@ private:
                 }
             }
             if (depth == 0 && !breakdown) {
-                for (int s : {2, 9, 15}) synth::snare(m, at(bar, s, 13), 0.12f * human(bar, s, 13), seed(bar, s, 13), {0.05f, 0.1f, 0.0f});
+                for (int s : {2, 9, 15})
+                    synth::snare(m, at(bar, s, 13), 0.12f * human(bar, s, 13), seed(bar, s, 13), {0.05f, 0.1f, 0.0f});
             }
             if (pos == 7 && !breakdown) {
                 // Turnaround fill into the next cycle.
-                for (int s : {13, 14, 15}) synth::snare(m, at(bar, s, 14), (0.25f + 0.08f * float(s - 13)) * human(bar, s, 14),
-                                                         seed(bar, s, 14), {0.1f, 0.25f, 0.0f});
+                for (int s : {13, 14, 15})
+                    synth::snare(m, at(bar, s, 14), (0.25f + 0.08f * float(s - 13)) * human(bar, s, 14),
+                                 seed(bar, s, 14), {0.1f, 0.25f, 0.0f});
             }
             // Hats: sixteenths with the eighths leaning in; an open hat at the end of odd bars.
             for (int s = 0; s < 16; ++s) {
                 if (depth == 1 && s % 2 == 1 && s != 15) continue;
                 if (breakdown) {
-                    if (s % 2 == 1) synth::shaker(m, at(bar, s, 15), 0.3f * human(bar, s, 15), seed(bar, s, 15), {0.3f, 0.1f, 0.0f});
+                    if (s % 2 == 1)
+                        synth::shaker(m, at(bar, s, 15), 0.3f * human(bar, s, 15), seed(bar, s, 15),
+                                      {0.3f, 0.1f, 0.0f});
                     continue;
                 }
                 const bool open = s == 14 && pos % 2 == 1;
@@ -205,7 +212,8 @@ private:
             // Half-time: kick on the one and the "and" of three, a rim on three, shaker on the offbeats.
             for (int s : {0, 10}) synth::kick(m, at(bar, s, 10), 0.8f * human(bar, s, 10), seed(bar, s, 10), centre);
             synth::rim(m, at(bar, 8, 11), 0.35f * human(bar, 8, 11), seed(bar, 8, 11), {-0.2f, 0.5f, 0.2f});
-            for (int s = 2; s < 16; s += 4) synth::shaker(m, at(bar, s, 15), 0.22f * human(bar, s, 15), seed(bar, s, 15), {0.4f, 0.2f, 0.0f});
+            for (int s = 2; s < 16; s += 4)
+                synth::shaker(m, at(bar, s, 15), 0.22f * human(bar, s, 15), seed(bar, s, 15), {0.4f, 0.2f, 0.0f});
         } else if (depth == 3) {
             // A heartbeat.
             synth::kick(m, at(bar, 0, 10), 0.7f, seed(bar, 0, 10), centre);
@@ -229,14 +237,14 @@ private:
         const int r = chord.root;
         const int approach = next.root != chord.root ? next.root : r + 12;
         // Syncopated octaves on the chord's root, with a walk-up when the chord changes.
-        static const std::vector<Hit> kMain = {{0, 2, 0, 1.0f, false},  {3, 1, 0, 0.7f, false},  {4, 0.8, 12, 0.9f, true},
-                                               {6, 1, 0, 0.55f, false}, {7, 1, 10, 0.7f, false}, {8, 1, 0, 0.85f, false},
-                                               {10, 0.8, 12, 0.9f, true}, {11, 1, 10, 0.6f, false}, {12, 1, 7, 0.75f, false},
-                                               {14, 1, 99, 0.7f, false}};
-        static const std::vector<Hit> kTurn = {{0, 2, 0, 1.0f, false},   {3, 1, 0, 0.7f, false},  {4, 0.8, 12, 0.9f, true},
-                                               {6, 1, 7, 0.7f, false},   {8, 2, 10, 0.8f, false}, {10, 0.8, 12, 0.9f, true},
-                                               {11, 1, 10, 0.6f, false}, {12, 1, 7, 0.7f, false}, {14, 1, 98, 0.75f, false},
-                                               {15, 1, 97, 0.8f, false}};
+        static const std::vector<Hit> kMain = {
+            {0, 2, 0, 1.0f, false},   {3, 1, 0, 0.7f, false},  {4, 0.8, 12, 0.9f, true},  {6, 1, 0, 0.55f, false},
+            {7, 1, 10, 0.7f, false},  {8, 1, 0, 0.85f, false}, {10, 0.8, 12, 0.9f, true}, {11, 1, 10, 0.6f, false},
+            {12, 1, 7, 0.75f, false}, {14, 1, 99, 0.7f, false}};
+        static const std::vector<Hit> kTurn = {
+            {0, 2, 0, 1.0f, false},    {3, 1, 0, 0.7f, false},    {4, 0.8, 12, 0.9f, true}, {6, 1, 7, 0.7f, false},
+            {8, 2, 10, 0.8f, false},   {10, 0.8, 12, 0.9f, true}, {11, 1, 10, 0.6f, false}, {12, 1, 7, 0.7f, false},
+            {14, 1, 98, 0.75f, false}, {15, 1, 97, 0.8f, false}};
         const bool turn = next.root != chord.root || pos % 2 == 1;
         const float brightness = std::array<float, 5>{0.8f, 0.55f, 0.25f, 0.1f, 0.05f}[depth];
         const float level = 0.55f;
@@ -251,7 +259,7 @@ private:
             for (const Hit& h : turn ? kTurn : kMain) {
                 if (depth == 1 && h.velocity < 0.6f) continue;
                 synth::bass(m, at(bar, h.step, 20), seconds(h.length) * 0.9, pitch_of(h.interval),
-                             level * h.velocity * human(bar, h.step, 20), brightness, h.pop && depth == 0, where);
+                            level * h.velocity * human(bar, h.step, 20), brightness, h.pop && depth == 0, where);
             }
         } else if (depth == 2) {
             for (const Hit& h : turn ? kTurn : kMain) {
@@ -290,8 +298,8 @@ private:
             const Placement wide{0.2f, 0.25f, 0.0f};
             auto stab = [&](double step, double length, float v) {
                 for (std::size_t i = 0; i < 4; ++i) {
-                    synth::brass(m, at(bar, step, 40), seconds(length), chord.voicing[i] + 12, v * human(bar, int(step), 40),
-                                 {i % 2 == 0 ? -wide.pan : wide.pan, wide.reverb, 0.0f});
+                    synth::brass(m, at(bar, step, 40), seconds(length), chord.voicing[i] + 12,
+                                 v * human(bar, int(step), 40), {i % 2 == 0 ? -wide.pan : wide.pan, wide.reverb, 0.0f});
                 }
             };
             if (pos == 7) {
@@ -343,8 +351,7 @@ private:
             transpose = -12;
             where = {-0.3f, 0.7f, 0.4f};
             break;
-        default:
-            break;
+        default: break;
         }
         if (phrase == nullptr) return;
         std::size_t count = phrase->size();
@@ -385,10 +392,22 @@ constexpr double kTitleBpm = 70.0;
 constexpr int kTitleBars = 16;
 
 const std::array<std::array<int, 4>, kTitleBars> kTitleChords = {{
-    {52, 55, 59, 64}, {48, 52, 55, 60}, {50, 55, 59, 62}, {50, 54, 57, 62},  // Em C G D
-    {52, 55, 59, 64}, {48, 52, 55, 60}, {48, 52, 57, 60}, {47, 51, 54, 57},  // Em C Am B7
-    {48, 52, 55, 60}, {50, 55, 59, 62}, {48, 52, 57, 60}, {52, 55, 59, 64},  // C G Am Em
-    {48, 52, 55, 60}, {50, 54, 57, 62}, {47, 51, 54, 57}, {52, 55, 59, 64},  // C D B7 Em
+    {52, 55, 59, 64},
+    {48, 52, 55, 60},
+    {50, 55, 59, 62},
+    {50, 54, 57, 62},  // Em C G D
+    {52, 55, 59, 64},
+    {48, 52, 55, 60},
+    {48, 52, 57, 60},
+    {47, 51, 54, 57},  // Em C Am B7
+    {48, 52, 55, 60},
+    {50, 55, 59, 62},
+    {48, 52, 57, 60},
+    {52, 55, 59, 64},  // C G Am Em
+    {48, 52, 55, 60},
+    {50, 54, 57, 62},
+    {47, 51, 54, 57},
+    {52, 55, 59, 64},  // C D B7 Em
 }};
 const std::array<int, kTitleBars> kTitleRoots = {40, 36, 43, 38, 40, 36, 45, 47, 36, 43, 45, 40, 36, 38, 47, 40};
 

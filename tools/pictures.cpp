@@ -62,8 +62,8 @@ void dithered_band(Canvas& c, int top, int bottom, float span, std::initializer_
 }
 
 // Large lettering: the font's shapes, filled with a vertical gradient, ringed and shadowed.
-void big_text(Canvas& c, const std::string& text, int cx, int top, int scale,
-              std::initializer_list<std::uint32_t> fill, std::uint32_t ring) {
+void big_text(Canvas& c, const std::string& text, int cx, int top, int scale, std::initializer_list<std::uint32_t> fill,
+              std::uint32_t ring) {
     const Canvas mask = font::shapes(text, scale);
     const int left = cx - mask.width / 2 + scale / 2;
     auto solid = [&](int x, int y) { return color::alpha(mask.get(x, y)) != 0; };
@@ -85,8 +85,10 @@ void big_text(Canvas& c, const std::string& text, int cx, int top, int scale,
             if (!solid(x, y)) continue;
             std::uint32_t p = ramp(fill, float(y) / float(mask.height - 1));
             // A bevel: lit where the stroke's top or left edge is, shaded at bottom and right.
-            if (!solid(x, y - 1) || !solid(x - 1, y)) p = color::mix(p, rgba(255, 255, 240), 0.45f);
-            else if (!solid(x, y + 1) || !solid(x + 1, y)) p = color::shade(p, 0.7f);
+            if (!solid(x, y - 1) || !solid(x - 1, y))
+                p = color::mix(p, rgba(255, 255, 240), 0.45f);
+            else if (!solid(x, y + 1) || !solid(x + 1, y))
+                p = color::shade(p, 0.7f);
             c.set(left + x, top + y, p);
         }
 }
@@ -142,7 +144,8 @@ void amulet(Canvas& c, float cx, float cy, float r, bool chain) {
             const float dx = (float(x) + 0.5f - cx) / (r * 0.6f), dy = (float(y) + 0.5f - cy) / (r * 0.68f);
             const float d = dx * dx + dy * dy;
             if (d > 1.0f) continue;
-            std::uint32_t p = ramp({rgba(150, 255, 220), rgba(40, 200, 160), rgba(10, 110, 100), rgba(6, 60, 60)}, std::sqrt(d));
+            std::uint32_t p =
+                ramp({rgba(150, 255, 220), rgba(40, 200, 160), rgba(10, 110, 100), rgba(6, 60, 60)}, std::sqrt(d));
             c.set(x, y, p);
         }
     fill_ellipse(c, cx - r * 0.22f, cy - r * 0.3f, r * 0.16f, r * 0.1f, rgba(240, 255, 250, 220));
@@ -175,10 +178,14 @@ Canvas box() {
             // Corners cut round: skip the outermost pixels of each corner.
             if (dx + dy < 2) continue;
             std::uint32_t p = panel;
-            if (d == 0 || (dx + dy == 2)) p = outer;
-            else if (d == 1 || (dx + dy == 3)) p = (y < 12 && dy <= dx) || (x < 12 && dx <= dy) ? gold : gold_dark;
-            else if (d == 2) p = rgba(40, 30, 30, 235);
-            else if (d == 3) p = rgba(34, 30, 58, 226);
+            if (d == 0 || (dx + dy == 2))
+                p = outer;
+            else if (d == 1 || (dx + dy == 3))
+                p = (y < 12 && dy <= dx) || (x < 12 && dx <= dy) ? gold : gold_dark;
+            else if (d == 2)
+                p = rgba(40, 30, 30, 235);
+            else if (d == 3)
+                p = rgba(34, 30, 58, 226);
             c.set(x, y, p);
         }
     }
@@ -190,19 +197,22 @@ Canvas box() {
 Canvas title() {
     Canvas c(kWidth, kHeight);
     // Dusk sky, dithered bands.
-    dithered_band(c, 0, 330, 330.0f, {rgba(14, 16, 40), rgba(40, 34, 78), rgba(120, 62, 92), rgba(232, 132, 84)}, 0.02f);
+    dithered_band(c, 0, 330, 330.0f, {rgba(14, 16, 40), rgba(40, 34, 78), rgba(120, 62, 92), rgba(232, 132, 84)},
+                  0.02f);
     stars(c, 220, 3, 0.004f);
     // Far ridge.
     for (int x = 0; x < kWidth; ++x) {
         const int ridge = 250 + int(40.0f * fractal_noise(float(x), 0.0f, 64, 0, 5, 3));
-        for (int y = ridge; y < 340; ++y) c.set(x, y, color::mix(rgba(58, 40, 70), rgba(90, 54, 74), float(y - ridge) / 90.0f));
+        for (int y = ridge; y < 340; ++y)
+            c.set(x, y, color::mix(rgba(58, 40, 70), rgba(90, 54, 74), float(y - ridge) / 90.0f));
     }
     // The cliff with the cave mouth, and its outline against the sky.
     const float mouth_cx = 256.0f, mouth_top = 262.0f, mouth_bottom = 432.0f, mouth_rx = 92.0f;
     std::vector<int> cliff_top(kWidth);
     for (int x = 0; x < kWidth; ++x) {
         const float from_centre = std::fabs(float(x) - 256.0f) / 256.0f;
-        const int top = 150 + int(70.0f * from_centre * from_centre) + int(46.0f * fractal_noise(float(x), 7.0f, 32, 0, 9, 4)) - 23;
+        const int top =
+            150 + int(70.0f * from_centre * from_centre) + int(46.0f * fractal_noise(float(x), 7.0f, 32, 0, 9, 4)) - 23;
         cliff_top[std::size_t(x)] = top;
         for (int y = top; y < 432; ++y) {
             std::uint32_t p = stone(x, y, 13, rgba(34, 26, 30), rgba(86, 66, 62), rgba(150, 116, 96));
@@ -227,7 +237,8 @@ Canvas title() {
             const float dx = (float(x) - mouth_cx) / (mouth_rx + ragged);
             const float arch_y = mouth_top + (mouth_bottom - mouth_top) * 0.55f;
             float inside;
-            if (float(y) >= arch_y) inside = std::fabs(dx) < 1.0f + (float(y) - arch_y) / 400.0f ? 1.0f : 0.0f;
+            if (float(y) >= arch_y)
+                inside = std::fabs(dx) < 1.0f + (float(y) - arch_y) / 400.0f ? 1.0f : 0.0f;
             else {
                 const float dy = (float(y) - arch_y) / (arch_y - mouth_top + ragged);
                 inside = dx * dx + dy * dy < 1.0f ? 1.0f : 0.0f;
@@ -248,7 +259,8 @@ Canvas title() {
     for (int y = int(mouth_top) + 40; y < int(mouth_bottom); ++y)
         for (int x = int(mouth_cx) - 60; x < int(mouth_cx) + 60; ++x) {
             const float d = std::hypot((float(x) - mouth_cx) / 60.0f, (float(y) - 380.0f) / 50.0f);
-            if (d < 1.0f && color::red(c.get(x, y)) < 30) c.blend(x, y, rgba(255, 150, 60), (1.0f - d) * (1.0f - d) * 0.22f);
+            if (d < 1.0f && color::red(c.get(x, y)) < 30)
+                c.blend(x, y, rgba(255, 150, 60), (1.0f - d) * (1.0f - d) * 0.22f);
         }
     // The path leading in, and the ground.
     for (int y = 400; y < 432; ++y)
@@ -259,7 +271,9 @@ Canvas title() {
             if (on_path) {
                 if (color::red(c.get(x, y)) < 30 && std::fabs(float(x) - 256.0f) < 100.0f) {
                     // Inside the mouth the path fades into the dark.
-                    c.set(x, y, color::mix(c.get(x, y), ramp({rgba(70, 54, 44), rgba(104, 82, 62)}, n), float(y - 400) / 40.0f));
+                    c.set(x, y,
+                          color::mix(c.get(x, y), ramp({rgba(70, 54, 44), rgba(104, 82, 62)}, n),
+                                     float(y - 400) / 40.0f));
                 } else {
                     c.set(x, y, ramp({rgba(82, 62, 50), rgba(118, 92, 70)}, n));
                 }
@@ -271,7 +285,8 @@ Canvas title() {
     for (int x = 0; x < kWidth; ++x) {
         if (std::fabs(float(x) - 256.0f) < 80.0f + 0.0f) continue;
         const int h = int(hash01(x, 0, 31) * 7.0f);
-        for (int y = 0; y < h; ++y) c.set(x, 400 - y, color::mix(rgba(58, 90, 44), rgba(110, 140, 64), float(y) / 7.0f));
+        for (int y = 0; y < h; ++y)
+            c.set(x, 400 - y, color::mix(rgba(58, 90, 44), rgba(110, 140, 64), float(y) / 7.0f));
     }
     // Calm ground for the prompt: the last 48 rows, a quiet dark band.
     dithered_band(c, 432, kHeight, 47.0f, {rgba(30, 36, 28), rgba(12, 12, 12)}, 0.04f);
@@ -292,7 +307,8 @@ Canvas story() {
     // Hills.
     for (int x = 0; x < kWidth; ++x) {
         const int hill = 262 + int(36.0f * fractal_noise(float(x), 3.0f, 96, 0, 43, 3));
-        for (int y = hill; y < kHeight; ++y) c.set(x, y, color::mix(rgba(92, 98, 96), rgba(70, 78, 72), float(y - hill) / 60.0f));
+        for (int y = hill; y < kHeight; ++y)
+            c.set(x, y, color::mix(rgba(92, 98, 96), rgba(70, 78, 72), float(y - hill) / 60.0f));
     }
     // Ground: grass gone grey.
     for (int y = 330; y < kHeight; ++y)
@@ -314,9 +330,15 @@ Canvas story() {
                 if (x >= h.x + h.w - 4) p = color::shade(p, 0.8f);
                 c.set(x, y, p);
             }
-        fill_polygon(c, {{float(h.x - 8), float(top)}, {float(h.x + h.w / 2), float(top - h.h * 0.7f)}, {float(h.x + h.w + 8), float(top)}},
+        fill_polygon(c,
+                     {{float(h.x - 8), float(top)},
+                      {float(h.x + h.w / 2), float(top - h.h * 0.7f)},
+                      {float(h.x + h.w + 8), float(top)}},
                      rgba(70, 72, 76));
-        fill_polygon(c, {{float(h.x - 8), float(top)}, {float(h.x + h.w / 2), float(top - h.h * 0.7f)}, {float(h.x + h.w / 2), float(top)}},
+        fill_polygon(c,
+                     {{float(h.x - 8), float(top)},
+                      {float(h.x + h.w / 2), float(top - h.h * 0.7f)},
+                      {float(h.x + h.w / 2), float(top)}},
                      rgba(96, 98, 102));
         // Door and windows, empty and dark.
         c.fill_rect(h.x + h.w / 2 - 7, h.base - 24, 14, 24, rgba(36, 34, 36));
@@ -334,9 +356,12 @@ Canvas story() {
     for (const Figure& f : figures) {
         const Palette p = {{'#', rgba(150, 148, 142)}, {'+', rgba(186, 184, 176)}, {'-', rgba(104, 102, 98)}};
         const Grid poses[3] = {
-            {"#.....#", "#.+#..#", ".#+##.#", "..+#.#.", "..+###.", "..+##..", "..+##..", "..+##..", "..#.#..", ".-#.-#.", ".#...#."},
-            {"...+#..", "...+#..", "..+##..", ".+###..", "#.+###.", "..+##.#", "..+##..", "..###..", "..#.#..", ".#...#.", "#....-#"},
-            {".......", ".......", "..+#...", "..+#...", ".+###..", "#+###-.", ".+####.", "..+##..", ".#+..#.", ".#...#.", "-#...#-"},
+            {"#.....#", "#.+#..#", ".#+##.#", "..+#.#.", "..+###.", "..+##..", "..+##..", "..+##..", "..#.#..",
+             ".-#.-#.", ".#...#."},
+            {"...+#..", "...+#..", "..+##..", ".+###..", "#.+###.", "..+##.#", "..+##..", "..###..", "..#.#..",
+             ".#...#.", "#....-#"},
+            {".......", ".......", "..+#...", "..+#...", ".+###..", "#+###-.", ".+####.", "..+##..", ".#+..#.",
+             ".#...#.", "-#...#-"},
         };
         Canvas small = grid_canvas(poses[f.pose], p);
         Canvas big = small.scaled(f.scale);
@@ -359,8 +384,10 @@ Canvas winner() {
     for (int y = 0; y < 200; ++y)
         for (int x = 300; x < kWidth; ++x) {
             const float d = std::hypot(float(x) - 448.0f, float(y) - 70.0f);
-            if (d < 24.0f) c.set(x, y, rgba(255, 250, 220));
-            else if (d < 110.0f) c.blend(x, y, rgba(255, 244, 200), std::pow(1.0f - (d - 24.0f) / 86.0f, 2.0f) * 0.6f);
+            if (d < 24.0f)
+                c.set(x, y, rgba(255, 250, 220));
+            else if (d < 110.0f)
+                c.blend(x, y, rgba(255, 244, 200), std::pow(1.0f - (d - 24.0f) / 86.0f, 2.0f) * 0.6f);
         }
     // Clouds below the text.
     for (int y = 170; y < 260; ++y)
@@ -375,7 +402,9 @@ Canvas winner() {
         const int near = 330 + int(30.0f * fractal_noise(float(x), 2.0f, 96, 0, 75, 3));
         for (int y = near; y < kHeight; ++y) {
             const float n = fractal_noise(float(x), float(y), 16, 0, 77, 3);
-            c.set(x, y, ramp({rgba(58, 130, 60), rgba(86, 160, 70), rgba(120, 186, 86)}, n * 0.6f + 0.4f * float(kHeight - y) / 150.0f));
+            c.set(x, y,
+                  ramp({rgba(58, 130, 60), rgba(86, 160, 70), rgba(120, 186, 86)},
+                       n * 0.6f + 0.4f * float(kHeight - y) / 150.0f));
         }
     }
     // Flowers in the grass.

@@ -341,8 +341,7 @@ void brass(Mixer& m, double start, double length, int note, float velocity, cons
     });
 }
 
-void lead(Mixer& m, double start, double length, int note, float velocity, float brightness,
-          const Placement& where) {
+void lead(Mixer& m, double start, double length, int note, float velocity, float brightness, const Placement& where) {
     const double freq = midi_hz(note);
     Saw a, b(0.5);
     Svf filter;
@@ -366,7 +365,8 @@ void pad(Mixer& m, double start, double length, int note, float velocity, float 
     Svf filter;
     filter.tune(300.0f + brightness * 1600.0f, 0.7f, float(m.rate));
     play(m, start, length + 1.6, where, [&](double t) {
-        const float v = a.next(freq * 0.9965 / m.rate) + b.next(freq * 1.0035 / m.rate) + c.next(freq * 0.5 / m.rate) * 0.6f;
+        const float v =
+            a.next(freq * 0.9965 / m.rate) + b.next(freq * 1.0035 / m.rate) + c.next(freq * 0.5 / m.rate) * 0.6f;
         filter.process(v * 0.3f);
         return filter.low * ahr(t, 0.45, length, 0.5) * velocity;
     });

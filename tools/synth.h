@@ -28,7 +28,7 @@ public:
     struct Master {
         double delay_seconds = 0.5;
         float delay_feedback = 0.35f;
-        float reverb_room = 0.8f;     // comb feedback
+        float reverb_room = 0.8f;  // comb feedback
         float reverb_damping = 0.3f;
         float reverb_return = 0.3f;
         float lowpass_hz = 11000.0f;  // darkens the whole mix (deeper floors)
@@ -61,8 +61,7 @@ void bass(Mixer& m, double start, double length, int note, float velocity, float
 // Pulse keyboard through an envelope-swept band-pass: the funk "clav".
 void clav(Mixer& m, double start, double length, int note, float velocity, const Placement& where);
 void brass(Mixer& m, double start, double length, int note, float velocity, const Placement& where);
-void lead(Mixer& m, double start, double length, int note, float velocity, float brightness,
-          const Placement& where);
+void lead(Mixer& m, double start, double length, int note, float velocity, float brightness, const Placement& where);
 void pad(Mixer& m, double start, double length, int note, float velocity, float brightness, const Placement& where);
 // Two-operator FM electric piano.
 void epiano(Mixer& m, double start, double length, int note, float velocity, const Placement& where);

@@ -61,7 +61,8 @@ struct Shape {
             bool hit = false;
             for (int dy = -dist; dy <= dist && !hit; ++dy)
                 for (int dx = -dist; dx <= dist && !hit; ++dx)
-                    if (std::max(std::abs(dx), std::abs(dy)) == dist && !inside_or_continued(x + dx, y + dy)) hit = true;
+                    if (std::max(std::abs(dx), std::abs(dy)) == dist && !inside_or_continued(x + dx, y + dy))
+                        hit = true;
             if (hit) {
                 d = dist;
                 break;
@@ -80,8 +81,8 @@ struct Shape {
     }
     // Ground just outside the shape: one of its four neighbours belongs to the shape.
     bool borders(int x, int y) const {
-        return inside_or_continued(x + 1, y) || inside_or_continued(x - 1, y) ||
-               inside_or_continued(x, y + 1) || inside_or_continued(x, y - 1);
+        return inside_or_continued(x + 1, y) || inside_or_continued(x - 1, y) || inside_or_continued(x, y + 1) ||
+               inside_or_continued(x, y - 1);
     }
 };
 
@@ -99,9 +100,12 @@ std::uint32_t rock_top(int x, int y) {
     std::uint32_t c = ramp({rgba(92, 80, 70), rgba(112, 99, 86), rgba(128, 114, 99)}, tone);
     const float gap = w.f2 - w.f1;
     const float slope = -(w.dx + w.dy) / (w.f1 + 0.5f);
-    if (gap < 0.9f) c = rgba(50, 42, 37);
-    else if (gap < 1.8f && slope < -0.3f) c = color::shade(c, 0.78f);
-    else if (slope > 0.55f && w.f1 > 1.0f) c = color::shade(c, 1.14f);
+    if (gap < 0.9f)
+        c = rgba(50, 42, 37);
+    else if (gap < 1.8f && slope < -0.3f)
+        c = color::shade(c, 0.78f);
+    else if (slope > 0.55f && w.f1 > 1.0f)
+        c = color::shade(c, 1.14f);
     if (hash01(x, y, 24) > 0.92f) c = color::shade(c, 0.92f);
     return c;
 }
@@ -114,8 +118,7 @@ void rock_piece(Canvas& c, int ox, int oy, int mask) {
         for (int x = 0; x < kSize; ++x) {
             if (!shape.inside(x, y)) {
                 // Floor in a rounded corner: a soft shadow where the rock stands over it.
-                if (shape.inside(std::max(0, x - 1), std::max(0, y - 1)) ||
-                    shape.inside(x, std::max(0, y - 1)))
+                if (shape.inside(std::max(0, x - 1), std::max(0, y - 1)) || shape.inside(x, std::max(0, y - 1)))
                     c.set(ox + x, oy + y, color::shade(floor_color(x, y), 0.7f));
                 continue;
             }
@@ -148,10 +151,10 @@ void rock_piece(Canvas& c, int ox, int oy, int mask) {
 void boulder(Canvas& c, int ox, int oy) {
     paint_floor(c, ox, oy);
     const Palette palette = {
-        {'k', rgba(28, 23, 20)},   {'L', rgba(168, 154, 138)}, {'l', rgba(128, 115, 102)},
-        {'m', rgba(92, 81, 71)},   {'d', rgba(56, 48, 42)},    {'s', rgba(0, 0, 0, 90)},
-        {'h', rgba(196, 184, 168)},
+        {'k', rgba(28, 23, 20)}, {'L', rgba(168, 154, 138)}, {'l', rgba(128, 115, 102)}, {'m', rgba(92, 81, 71)},
+        {'d', rgba(56, 48, 42)}, {'s', rgba(0, 0, 0, 90)},   {'h', rgba(196, 184, 168)},
     };
+    // clang-format off
     const Grid grid = {
         "................",
         ".....kkkkkk.....",
@@ -170,6 +173,7 @@ void boulder(Canvas& c, int ox, int oy) {
         "....ssssssss....",
         "................",
     };
+    // clang-format on
     draw_grid(c, ox, oy, grid, palette);
 }
 
@@ -182,8 +186,7 @@ void hole_piece(Canvas& c, int ox, int oy, int mask) {
         for (int x = 0; x < kSize; ++x) {
             if (!shape.inside(x, y)) {
                 // A worn, lighter lip of floor around the drop.
-                if (shape.borders(x, y))
-                    c.set(ox + x, oy + y, color::shade(floor_color(x, y), 1.35f));
+                if (shape.borders(x, y)) c.set(ox + x, oy + y, color::shade(floor_color(x, y), 1.35f));
                 continue;
             }
             // The far wall of the pit shows below an open top edge, fading into the dark.
@@ -208,8 +211,7 @@ void water_piece(Canvas& c, int ox, int oy, int mask) {
         for (int x = 0; x < kSize; ++x) {
             if (!shape.inside(x, y)) {
                 // Wet, darker ground along the bank.
-                if (shape.borders(x, y))
-                    c.set(ox + x, oy + y, color::shade(floor_color(x, y), 0.72f));
+                if (shape.borders(x, y)) c.set(ox + x, oy + y, color::shade(floor_color(x, y), 0.72f));
                 continue;
             }
             const float n = fractal_noise(float(x), float(y), 8, kSize, 41, 3);
@@ -217,12 +219,17 @@ void water_piece(Canvas& c, int ox, int oy, int mask) {
             // Ripples: bands that repeat with the tile.
             const float wave = std::sin(kTau * (float(x) / 16.0f + float(y) / 8.0f) + n * 4.0f);
             const bool calm = value_noise(float(x), float(y), 4, kSize, 43) < 0.45f;
-            if (!calm && wave > 0.93f) p = rgba(92, 160, 190);
-            else if (!calm && wave > 0.8f) p = color::mix(p, rgba(70, 130, 165), 0.5f);
+            if (!calm && wave > 0.93f)
+                p = rgba(92, 160, 190);
+            else if (!calm && wave > 0.8f)
+                p = color::mix(p, rgba(70, 130, 165), 0.5f);
             const int d = shape.edge_distance(x, y);
-            if (d == 0) p = rgba(160, 210, 222);        // foam at the bank
-            else if (d == 1) p = color::mix(p, rgba(48, 118, 140), 0.7f);  // shallows
-            else if (d == 2) p = color::mix(p, rgba(40, 104, 130), 0.4f);
+            if (d == 0)
+                p = rgba(160, 210, 222);  // foam at the bank
+            else if (d == 1)
+                p = color::mix(p, rgba(48, 118, 140), 0.7f);  // shallows
+            else if (d == 2)
+                p = color::mix(p, rgba(40, 104, 130), 0.4f);
             c.set(ox + x, oy + y, p);
         }
     }
@@ -235,8 +242,7 @@ void lava_piece(Canvas& c, int ox, int oy, int mask) {
         for (int x = 0; x < kSize; ++x) {
             if (!shape.inside(x, y)) {
                 // Scorched ground in the glow.
-                if (shape.borders(x, y))
-                    c.set(ox + x, oy + y, color::mix(floor_color(x, y), rgba(140, 50, 18), 0.45f));
+                if (shape.borders(x, y)) c.set(ox + x, oy + y, color::mix(floor_color(x, y), rgba(140, 50, 18), 0.45f));
                 continue;
             }
             // Plates of cooling crust on a molten sea, glowing along their cracks.
@@ -244,13 +250,19 @@ void lava_piece(Canvas& c, int ox, int oy, int mask) {
             const float heat = fractal_noise(float(x), float(y), 4, kSize, 53, 2);
             const float gap = w.f2 - w.f1;
             std::uint32_t p;
-            if (hash01(w.id, 0, 52) > 0.84f) p = ramp({rgba(200, 64, 14), rgba(246, 124, 28), rgba(255, 196, 80)}, heat);
-            else if (gap < 0.55f) p = rgba(255, 200, 84);
-            else if (gap < 1.2f) p = ramp({rgba(226, 88, 20), rgba(120, 36, 14)}, (gap - 0.55f) / 0.65f);
-            else p = ramp({rgba(50, 20, 14), rgba(84, 32, 18)}, heat + (w.f1 < 1.5f ? 0.2f : 0.0f));
+            if (hash01(w.id, 0, 52) > 0.84f)
+                p = ramp({rgba(200, 64, 14), rgba(246, 124, 28), rgba(255, 196, 80)}, heat);
+            else if (gap < 0.55f)
+                p = rgba(255, 200, 84);
+            else if (gap < 1.2f)
+                p = ramp({rgba(226, 88, 20), rgba(120, 36, 14)}, (gap - 0.55f) / 0.65f);
+            else
+                p = ramp({rgba(50, 20, 14), rgba(84, 32, 18)}, heat + (w.f1 < 1.5f ? 0.2f : 0.0f));
             const int d = shape.edge_distance(x, y);
-            if (d == 0) p = rgba(255, 226, 140);
-            else if (d == 1) p = color::mix(p, rgba(255, 150, 40), 0.5f);
+            if (d == 0)
+                p = rgba(255, 226, 140);
+            else if (d == 1)
+                p = color::mix(p, rgba(255, 150, 40), 0.5f);
             c.set(ox + x, oy + y, p);
         }
     }
@@ -298,7 +310,8 @@ void exit_piece(Canvas& c, int ox, int oy, int place) {
             if (step == 3) p = color::mix(p, rgba(4, 3, 3), 0.5f + 0.5f * float(3 - row) / 3.0f);
             // Side walls where the stairway ends.
             if (!joined_left && x < 2) p = x == 0 ? rgba(30, 25, 22) : color::shade(rgba(100, 88, 76), depth);
-            if (!joined_right && x > kSize - 3) p = x == kSize - 1 ? rgba(30, 25, 22) : color::shade(rgba(62, 53, 46), depth);
+            if (!joined_right && x > kSize - 3)
+                p = x == kSize - 1 ? rgba(30, 25, 22) : color::shade(rgba(62, 53, 46), depth);
             c.set(ox + x, oy + y, p);
         }
     }
@@ -307,13 +320,14 @@ void exit_piece(Canvas& c, int ox, int oy, int place) {
 // ---- Chests ----------------------------------------------------------------------------------
 
 const Palette kChestPalette = {
-    {'k', rgba(30, 18, 10)},    {'w', rgba(140, 82, 38)},  {'W', rgba(176, 110, 56)}, {'d', rgba(96, 54, 24)},
-    {'g', rgba(226, 178, 64)},  {'G', rgba(255, 222, 120)}, {'y', rgba(255, 236, 160)}, {'o', rgba(120, 84, 20)},
-    {'i', rgba(18, 10, 6)},     {'I', rgba(44, 26, 14)},    {'s', rgba(0, 0, 0, 100)},
+    {'k', rgba(30, 18, 10)},   {'w', rgba(140, 82, 38)},   {'W', rgba(176, 110, 56)},  {'d', rgba(96, 54, 24)},
+    {'g', rgba(226, 178, 64)}, {'G', rgba(255, 222, 120)}, {'y', rgba(255, 236, 160)}, {'o', rgba(120, 84, 20)},
+    {'i', rgba(18, 10, 6)},    {'I', rgba(44, 26, 14)},    {'s', rgba(0, 0, 0, 100)},
 };
 
 void chest(Canvas& c, int ox, int oy, bool open) {
     paint_floor(c, ox, oy);
+    // clang-format off
     const Grid closed = {
         "................",
         "................",
@@ -332,6 +346,8 @@ void chest(Canvas& c, int ox, int oy, bool open) {
         "..ssssssssssss..",
         "................",
     };
+    // clang-format on
+    // clang-format off
     const Grid opened = {
         "................",
         "..kkkkkkkkkkkk..",
@@ -350,6 +366,7 @@ void chest(Canvas& c, int ox, int oy, bool open) {
         "..ssssssssssss..",
         "................",
     };
+    // clang-format on
     draw_grid(c, ox, oy, open ? opened : closed, kChestPalette);
 }
 
@@ -376,8 +393,10 @@ Canvas sheet() {
     }
     for (int mask = 0; mask < 16; ++mask) {
         origin(Content::kRockSprites + mask, x, y);
-        if (mask == 0) boulder(c, x, y);
-        else rock_piece(c, x, y, mask);
+        if (mask == 0)
+            boulder(c, x, y);
+        else
+            rock_piece(c, x, y, mask);
         origin(Content::kHoleSprites + mask, x, y);
         hole_piece(c, x, y, mask);
         origin(Content::kWaterSprites + mask, x, y);

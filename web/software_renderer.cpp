@@ -29,5 +29,4 @@ SDL_Renderer* SW_CreateRendererForSurface(SDL_Surface* /*surface*/) {
     SDL_SetError(kNone);
     return nullptr;
 }
-
 }

@@ -20,8 +20,11 @@ using Log = std::vector<std::string>;
 // Records every call the frame makes, in order; answers from a script.
 class Scripted : public Screen {
 public:
-    Scripted(Log& log, std::string name, std::string track) : log(log), name(std::move(name)), track(std::move(track)) {}
-    ~Scripted() override { log.push_back(name + (SDL_WasInit(SDL_INIT_VIDEO) ? ".destroyed" : ".destroyed after SDL_Quit")); }
+    Scripted(Log& log, std::string name, std::string track)
+        : log(log), name(std::move(name)), track(std::move(track)) {}
+    ~Scripted() override {
+        log.push_back(name + (SDL_WasInit(SDL_INIT_VIDEO) ? ".destroyed" : ".destroyed after SDL_Quit"));
+    }
 
     bool update(const Input& input, Audio&, unsigned int elapsed_ms) override {
         log.push_back(name + ".update");
@@ -388,7 +391,8 @@ TEST_F(GameTest, AwayNoTimeReachesTheScreen) {
         ASSERT_TRUE(game->step());
         EXPECT_EQ(one->elapsed.size(), 1u) << "no update while away";
         EXPECT_EQ(count(log, "one.draw"), c.visible ? 2 : 1) << "drawn once more for the paused picture";
-        EXPECT_EQ(time.waits, std::vector<std::uint32_t>(3, Game::kPausedWaitMs)) << "paused, the loop waits for events";
+        EXPECT_EQ(time.waits, std::vector<std::uint32_t>(3, Game::kPausedWaitMs))
+            << "paused, the loop waits for events";
 
         push_window(c.back);
         ASSERT_TRUE(game->step());

@@ -104,13 +104,13 @@ TEST_F(InputTest, UnboundKeysAndTheNoneButtonDoNothing) {
 
 TEST_F(InputTest, DefaultKeyBindingsByPhysicalKey) {
     const std::map<SDL_Scancode, B> expected = {
-        {SDL_SCANCODE_UP, B::Up},        {SDL_SCANCODE_W, B::Up},         {SDL_SCANCODE_A, B::Left},
-        {SDL_SCANCODE_LEFT, B::Left},    {SDL_SCANCODE_S, B::Down},       {SDL_SCANCODE_DOWN, B::Down},
-        {SDL_SCANCODE_D, B::Right},      {SDL_SCANCODE_RIGHT, B::Right},  {SDL_SCANCODE_SPACE, B::A},
-        {SDL_SCANCODE_J, B::B},          {SDL_SCANCODE_K, B::X},          {SDL_SCANCODE_L, B::Y},
-        {SDL_SCANCODE_Z, B::A},          {SDL_SCANCODE_X, B::B},          {SDL_SCANCODE_C, B::X},
-        {SDL_SCANCODE_V, B::Y},          {SDL_SCANCODE_LSHIFT, B::L},     {SDL_SCANCODE_RSHIFT, B::R},
-        {SDL_SCANCODE_TAB, B::Select},   {SDL_SCANCODE_RETURN, B::Start}, {SDL_SCANCODE_F, B::Fullscreen},
+        {SDL_SCANCODE_UP, B::Up},      {SDL_SCANCODE_W, B::Up},         {SDL_SCANCODE_A, B::Left},
+        {SDL_SCANCODE_LEFT, B::Left},  {SDL_SCANCODE_S, B::Down},       {SDL_SCANCODE_DOWN, B::Down},
+        {SDL_SCANCODE_D, B::Right},    {SDL_SCANCODE_RIGHT, B::Right},  {SDL_SCANCODE_SPACE, B::A},
+        {SDL_SCANCODE_J, B::B},        {SDL_SCANCODE_K, B::X},          {SDL_SCANCODE_L, B::Y},
+        {SDL_SCANCODE_Z, B::A},        {SDL_SCANCODE_X, B::B},          {SDL_SCANCODE_C, B::X},
+        {SDL_SCANCODE_V, B::Y},        {SDL_SCANCODE_LSHIFT, B::L},     {SDL_SCANCODE_RSHIFT, B::R},
+        {SDL_SCANCODE_TAB, B::Select}, {SDL_SCANCODE_RETURN, B::Start}, {SDL_SCANCODE_F, B::Fullscreen},
     };
     EXPECT_EQ(Input::kDefaultKeyBinds.size(), expected.size());
     for (const auto& [scancode, button] : expected) {
@@ -188,8 +188,8 @@ TEST_F(InputTest, LettingGoForgetsHeldKeysAndSticks) {
 
 TEST_F(InputTest, FaceButtonsAreCrossed) {
     const std::map<SDL_GameControllerButton, B> expected = {
-        {SDL_CONTROLLER_BUTTON_A, B::B}, {SDL_CONTROLLER_BUTTON_B, B::A},
-        {SDL_CONTROLLER_BUTTON_X, B::Y}, {SDL_CONTROLLER_BUTTON_Y, B::X},
+        {SDL_CONTROLLER_BUTTON_A, B::B},         {SDL_CONTROLLER_BUTTON_B, B::A},
+        {SDL_CONTROLLER_BUTTON_X, B::Y},         {SDL_CONTROLLER_BUTTON_Y, B::X},
         {SDL_CONTROLLER_BUTTON_BACK, B::Select}, {SDL_CONTROLLER_BUTTON_START, B::Start},
         {SDL_CONTROLLER_BUTTON_GUIDE, B::None},
     };
@@ -204,10 +204,10 @@ TEST_F(InputTest, StickDirectionsPressAndReleaseInOrder) {
     };
     // One stick through its dead-zone edges; every row is one process() of one event.
     const Step steps[] = {
-        {-16000, {}, {}, false, false},                  // the edge is still centred
+        {-16000, {}, {}, false, false},  // the edge is still centred
         {-16001, {B::Left}, {}, true, false},
-        {-32768, {}, {}, true, false},                   // further along the same side: nothing
-        {32767, {B::Right}, {B::Left}, false, true},     // across in one event
+        {-32768, {}, {}, true, false},                // further along the same side: nothing
+        {32767, {B::Right}, {B::Left}, false, true},  // across in one event
         {16000, {}, {B::Right}, false, false},
         {16001, {B::Right}, {}, false, true},
         {-20000, {B::Left}, {B::Right}, true, false},
@@ -229,14 +229,14 @@ TEST_F(InputTest, StickDirectionsPressAndReleaseInOrder) {
 // Both sticks feed the same buttons: the crossing order decides what stays held.
 TEST_F(InputTest, CrossingReleasesBeforePressingTowardsPositive) {
     input.bind_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, B::Right, B::Left);  // reversed on purpose
-    axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);            // Left held
-    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000);       // positive: presses Left again
-    axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);             // releases Left, then presses Right
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);                              // Left held
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000);                         // positive: presses Left again
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);                               // releases Left, then presses Right
     ASSERT_TRUE(input.process());
     EXPECT_FALSE(input.held(B::Left)) << "releasing the negative side comes after the other stick's press";
     EXPECT_TRUE(input.held(B::Right));
 
-    axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);            // presses Left, then releases Right
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);  // presses Left, then releases Right
     ASSERT_TRUE(input.process());
     EXPECT_TRUE(input.held(B::Left));
     EXPECT_FALSE(input.held(B::Right));
@@ -340,11 +340,41 @@ TEST_F(InputTest, CommittedTextWithoutBeginEditingStillEndsTheEntry) {
 
 // Each row: a GUID (or "xinput"), a name, then element:binding pairs SDL understands.
 TEST(GamepadDB, EveryRowIsAWellFormedMapping) {
-    const std::set<std::string> elements = {
-        "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
-        "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2", "paddle3",
-        "paddle4", "touchpad", "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger",
-        "+leftx", "-leftx", "+lefty", "-lefty", "+rightx", "-rightx", "+righty", "-righty"};
+    const std::set<std::string> elements = {"a",
+                                            "b",
+                                            "x",
+                                            "y",
+                                            "back",
+                                            "guide",
+                                            "start",
+                                            "leftstick",
+                                            "rightstick",
+                                            "leftshoulder",
+                                            "rightshoulder",
+                                            "dpup",
+                                            "dpdown",
+                                            "dpleft",
+                                            "dpright",
+                                            "misc1",
+                                            "paddle1",
+                                            "paddle2",
+                                            "paddle3",
+                                            "paddle4",
+                                            "touchpad",
+                                            "leftx",
+                                            "lefty",
+                                            "rightx",
+                                            "righty",
+                                            "lefttrigger",
+                                            "righttrigger",
+                                            "+leftx",
+                                            "-leftx",
+                                            "+lefty",
+                                            "-lefty",
+                                            "+rightx",
+                                            "-rightx",
+                                            "+righty",
+                                            "-righty"};
     const std::set<std::string> platforms = {"Windows", "Mac OS X", "Linux", "Android", "iOS"};
     const std::regex guid("[0-9a-f]{32}|xinput");
     const std::regex binding("b[0-9]+|h[0-9]+\\.(1|2|4|8)|[+-]?a[0-9]+~?");

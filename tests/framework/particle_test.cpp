@@ -27,8 +27,8 @@ TEST_F(ParticleDrawTest, FadesLinearlyOverItsLifetime) {
         std::int32_t lifetime, age;
         int alpha;
     };
-    const Case cases[] = {{1000, 0, 255}, {1000, 500, 127}, {1000, 999, 0}, {1000, 1000, 0},
-                          {1000, 5000, 0}, {0, 0, 0},       {-5, 0, 0}};
+    const Case cases[] = {{1000, 0, 255},  {1000, 500, 127}, {1000, 999, 0}, {1000, 1000, 0},
+                          {1000, 5000, 0}, {0, 0, 0},        {-5, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lifetime " << c.lifetime << " age " << c.age);
         graphics->clear();

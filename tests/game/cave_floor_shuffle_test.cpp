@@ -25,7 +25,8 @@ CaveFloor generated(std::uint32_t seed, int depth) {
 // Tiles a shuffle may give the player's room: a cut turns rock into floor, the end of a walk
 // marks floor on the rim, and at depth 4 a new chest may land on floor (freshly cut or not).
 bool allowed_change(Tile before, Tile after) {
-    const bool marked_floor = after == Tile::Floor || after == Tile::Entrance || after == Tile::Exit || after == Tile::Chest;
+    const bool marked_floor =
+        after == Tile::Floor || after == Tile::Entrance || after == Tile::Exit || after == Tile::Chest;
     return before == after || (before == Tile::Wall && marked_floor) || (before == Tile::Floor && marked_floor);
 }
 
@@ -36,8 +37,7 @@ std::vector<std::string> shuffle_problems(const CaveFloor& floor, int x, int y) 
     for (const std::string& p : badly_shaped_openings(floor)) problems.push_back(p);
 
     const std::vector<FloorCell> entrance = cells_with(floor, Tile::Entrance);
-    const std::vector<FloorCell> goals =
-        floor.depth < 4 ? cells_with(floor, Tile::Exit) : cells_facing_chest(floor);
+    const std::vector<FloorCell> goals = floor.depth < 4 ? cells_with(floor, Tile::Exit) : cells_facing_chest(floor);
     if (entrance.empty()) problems.push_back("no entrance");
     if (goals.empty()) problems.push_back(floor.depth < 4 ? "no exit" : "no open side by the chest");
 
@@ -156,7 +156,8 @@ TEST(CaveFloorShuffle, EntranceAndExitFollowTheWalks) {
         ASSERT_FALSE(exits.empty());
         EXPECT_EQ(floor.entrance,
                   (CaveFloor::Position{entrance.front().room_x, 3, (entrance.front().x + entrance.back().x) * 8, 431}));
-        EXPECT_EQ(floor.exit, (CaveFloor::Position{exits.front().room_x, 0, (exits.front().x + exits.back().x) * 8, 7}));
+        EXPECT_EQ(floor.exit,
+                  (CaveFloor::Position{exits.front().room_x, 0, (exits.front().x + exits.back().x) * 8, 7}));
     }
 }
 
@@ -238,8 +239,8 @@ TEST(CaveFloorShuffle, KeepsTheChestOffThePlayer) {
             ASSERT_EQ(moved.size(), 1u);
             EXPECT_EQ(moved[0].room_x, x);
             EXPECT_EQ(moved[0].room_y, 0);
-            const bool under = moved[0].x >= chest[0].x && moved[0].x <= chest[0].x + 1 &&
-                               moved[0].y >= chest[0].y && moved[0].y <= chest[0].y + 1;
+            const bool under = moved[0].x >= chest[0].x && moved[0].x <= chest[0].x + 1 && moved[0].y >= chest[0].y &&
+                               moved[0].y <= chest[0].y + 1;
             EXPECT_FALSE(under) << "chest at " << moved[0].x << ", " << moved[0].y;
             // Only the chest moved: the floor's draws and the other tiles are as without the box.
             EXPECT_EQ(kept.rng, plain.rng);
@@ -285,13 +286,9 @@ int shuffle_histories(std::uint32_t first_seed, int floors, int shuffles_each) {
     return done;
 }
 
-TEST(CaveFloorShuffle, ManyHistoriesStaySound) {
-    EXPECT_EQ(shuffle_histories(2024, 50, 20), 1000);
-}
+TEST(CaveFloorShuffle, ManyHistoriesStaySound) { EXPECT_EQ(shuffle_histories(2024, 50, 20), 1000); }
 
 // The same over ten times as many earthquakes; run with the slow tests.
-TEST(CaveFloorShuffleSlow, TenThousandShufflesStaySound) {
-    EXPECT_EQ(shuffle_histories(77, 400, 25), 10000);
-}
+TEST(CaveFloorShuffleSlow, TenThousandShufflesStaySound) { EXPECT_EQ(shuffle_histories(77, 400, 25), 10000); }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "game/cave_floor.h"
 #include "tests/support/floor_checks.h"
-#include "tests/support/same_outputs.h"
 #include "tests/support/headless.h"
 #include "tests/support/pictures.h"
+#include "tests/support/same_outputs.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ TEST(CaveFloorGetPath, SpansEveryOpenKindOnTheEdge) {
         std::vector<std::pair<int, Tile>> edge;  // positions set on the edge line
         Path expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"solid edge", Direction::West, {}, {99, -1}},
         {"one open tile", Direction::East, {{7, Tile::Floor}}, {7, 7}},
@@ -63,16 +64,17 @@ TEST(CaveFloorGetPath, SpansEveryOpenKindOnTheEdge) {
         {"water and chests do not", Direction::West, {{3, Tile::Water}, {5, Tile::Chest}, {6, Tile::Floor}}, {6, 6}},
         {"corners belong to both edges", Direction::East, {{0, Tile::Floor}, {27, Tile::Floor}}, {0, 27}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CaveFloor floor = rock_floor();
         Cave& room = floor.cave(1, 2);
         for (const auto& [position, tile] : c.edge) {
             switch (c.side) {
-                case Direction::North: room.set_tile(position, 0, tile); break;
-                case Direction::South: room.set_tile(position, 27, tile); break;
-                case Direction::West: room.set_tile(0, position, tile); break;
-                case Direction::East: room.set_tile(31, position, tile); break;
+            case Direction::North: room.set_tile(position, 0, tile); break;
+            case Direction::South: room.set_tile(position, 27, tile); break;
+            case Direction::West: room.set_tile(0, position, tile); break;
+            case Direction::East: room.set_tile(31, position, tile); break;
             }
         }
         EXPECT_EQ(floor.get_path(1, 2, c.side), c.expected);
@@ -94,13 +96,14 @@ TEST(CaveFloorMakePath, CarvesEachLineUpToOpenGround) {
     floor.cave(2, 1) = room;
     floor.make_path(2, 1, Direction::West, {2, 4});
     EXPECT_EQ(picture_of(floor.cave(2, 1), 0, 0, 32, 6), (Picture{
-        "################################",
-        "################################",
-        "................################",
-        "................################",
-        "..~.............################",
-        "################################",
-    })) << "each row stops at the open ground, row 4 at the water";
+                                                             "################################",
+                                                             "################################",
+                                                             "................################",
+                                                             "................################",
+                                                             "..~.............################",
+                                                             "################################",
+                                                         }))
+        << "each row stops at the open ground, row 4 at the water";
     EXPECT_EQ(picture_of(floor.cave(2, 1), 0, 6, 32, 22), picture_of(room, 0, 6, 32, 22));
     for (int i = 0; i < 16; ++i) {
         if (i != 2 + 4 * 1) {
@@ -178,7 +181,8 @@ TEST(CaveFloorPickPath, DrawsEverySpanInsideTheOpenGroundFound) {
         {Direction::North, {{6, 3}, {7, 4}}, 6, 7, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "side " << static_cast<int>(c.side) << " [" << c.min << ", " << c.max << "]");
+        SCOPED_TRACE(testing::Message() << "side " << static_cast<int>(c.side) << " [" << c.min << ", " << c.max
+                                        << "]");
         std::set<std::pair<int, int>> seen;
         CaveFloor floor = rock_floor();
         for (const auto& [x, y] : c.open) {
@@ -290,9 +294,7 @@ TEST(CaveFloorGenerate, SameSeedSameFloor) {
     }
 }
 
-TEST(CaveFloorGenerate, DifferentSeedsDifferentFloors) {
-    EXPECT_FALSE(same_tiles(generated(1, 0), generated(2, 0)));
-}
+TEST(CaveFloorGenerate, DifferentSeedsDifferentFloors) { EXPECT_FALSE(same_tiles(generated(1, 0), generated(2, 0))); }
 
 TEST(CaveFloorGenerate, StartsEmptyWithArrivalsAtRoomCentres) {
     const CaveFloor floor(3, 2);
@@ -364,8 +366,7 @@ TEST(CaveFloorGenerate, ExitReachableFromTheEntrance) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " depth " << depth);
             const CaveFloor floor = generated(seed, depth);
             const std::vector<bool> reached = reachable_from(floor, cells_with(floor, Tile::Entrance));
-            const std::vector<FloorCell> goals =
-                depth < 4 ? cells_with(floor, Tile::Exit) : cells_facing_chest(floor);
+            const std::vector<FloorCell> goals = depth < 4 ? cells_with(floor, Tile::Exit) : cells_facing_chest(floor);
             ASSERT_FALSE(goals.empty());
             bool found = false;
             for (const FloorCell& c : goals) {
@@ -408,6 +409,7 @@ TEST(CaveFloorGenerate, PinnedFloorKeepsItsRooms) {
         const char* what;
         Picture tiles;
     };
+    // clang-format off
     const PinnedFloorRoom pins[] = {
         {0, 0, "the first room the floor seeds",
          {
@@ -534,6 +536,7 @@ TEST(CaveFloorGenerate, PinnedFloorKeepsItsRooms) {
              "####################EEEEEEEEEE##",
          }},
     };
+    // clang-format on
     CaveFloor floor(5489u, 4);
     floor.generate();
     for (const PinnedFloorRoom& pin : pins) {

@@ -16,13 +16,9 @@ namespace {
 using Tile = Cave::Tile;
 
 // A room with every cell of `picture` (28 rows of 32) set; shorter pictures fill the rest with Wall.
-Cave room(const Picture& picture) {
-    return cave_from(picture, Tile::Wall);
-}
+Cave room(const Picture& picture) { return cave_from(picture, Tile::Wall); }
 
-Picture rows(int count, const std::string& row) {
-    return Picture(static_cast<std::size_t>(count), row);
-}
+Picture rows(int count, const std::string& row) { return Picture(static_cast<std::size_t>(count), row); }
 
 // Sizes of the 4-connected regions of `tile`, and whether any of them borders a Wall.
 struct Regions {
@@ -136,6 +132,7 @@ struct PinnedRoom {
 };
 
 TEST(CaveGenerate, PinnedRoomsKeepTheirTiles) {
+    // clang-format off
     const PinnedRoom pins[] = {
         {0u,
          {
@@ -262,6 +259,7 @@ TEST(CaveGenerate, PinnedRoomsKeepTheirTiles) {
              "################################",
          }},
     };
+    // clang-format on
     Cave cave;
     for (const PinnedRoom& pin : pins) {
         SCOPED_TRACE(pin.seed);
@@ -377,10 +375,8 @@ TEST(CaveFloodFill, FillsOneFourConnectedRegion) {
         "#..#.",
     };
     const Case cases[] = {
-        {"diagonal neighbours are not joined", 0, 0, Tile::Floor, Tile::Hole, 3,
-         {"oo#.#", "o##..", "#..#.", "#..#."}},
-        {"a region reaching round a corner", 4, 3, Tile::Floor, Tile::Water, 5,
-         {"..#~#", ".##~~", "#..#~", "#..#~"}},
+        {"diagonal neighbours are not joined", 0, 0, Tile::Floor, Tile::Hole, 3, {"oo#.#", "o##..", "#..#.", "#..#."}},
+        {"a region reaching round a corner", 4, 3, Tile::Floor, Tile::Water, 5, {"..#~#", ".##~~", "#..#~", "#..#~"}},
         {"fills Wall as well", 2, 1, Tile::Wall, Tile::Hole, 3, {"..o.#", ".oo..", "#..#.", "#..#."}},
         {"a start outside the grid", -1, 0, Tile::Floor, Tile::Hole, 0, before},
         {"a start not holding the tile", 2, 0, Tile::Floor, Tile::Hole, 0, before},

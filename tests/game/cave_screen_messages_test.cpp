@@ -22,7 +22,7 @@ struct Shown {
 // The box spans the screen less 64 pixels a side and is 128 pixels high; its text starts 16
 // pixels inside it, in the font's cells.
 constexpr std::size_t kBoxColumns = (Content::kScreenWidth - 2 * 64 - 2 * 16) / Content::kGlyphWidth;  // 44
-constexpr std::size_t kBoxRows = (128 - 2 * 16) / Content::kGlyphHeight;                              // 6
+constexpr std::size_t kBoxRows = (128 - 2 * 16) / Content::kGlyphHeight;                               // 6
 
 std::vector<std::size_t> line_lengths(std::string_view text) {
     std::vector<std::size_t> lengths;

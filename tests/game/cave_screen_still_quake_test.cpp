@@ -18,8 +18,8 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 20240611u;
-constexpr std::uint32_t kHero = 0x30c030ffu;   // green: nothing else drawn is
-constexpr std::uint32_t kRock = 0x606060ffu;   // every tile, lit or dimmed
+constexpr std::uint32_t kHero = 0x30c030ffu;  // green: nothing else drawn is
+constexpr std::uint32_t kRock = 0x606060ffu;  // every tile, lit or dimmed
 constexpr int kRoomRows = 448;
 
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xffu); }

@@ -443,7 +443,7 @@ TEST_F(CaveScreenTest, AControllerRumblesWithTheShakeAndStopsAtTheQuake) {
 
 TEST(CaveScreenShake, AmplitudeRisesOverTheLastThreeSeconds) {
     const std::pair<int, int> cases[] = {{60000, 0}, {3000, 0}, {2999, 1}, {2000, 1}, {1999, 2},
-                                         {1000, 2},  {999, 3},  {500, 9},   {1, 16},   {0, 16}};
+                                         {1000, 2},  {999, 3},  {500, 9},  {1, 16},   {0, 16}};
     CaveScreen screen(kSeed);
     for (const auto& [timer, amount] : cases) {
         SCOPED_TRACE(timer);
@@ -532,8 +532,8 @@ TEST_F(CaveScreenDraw, SelectShowsTheMapOfSeenCellsWithThePlayersMarker) {
                     if (px <= mx + 3 && px + 3 >= mx && py <= my + 3 && py + 3 >= my) continue;
                     const Cave::Cell cell = screen.floor().cave(rx, ry).get_cell(x, y);
                     const std::uint32_t expected = cell.seen ? CaveFloor::map_colour(cell.tile) : 0x000000ffu;
-                    ASSERT_EQ(pixel_at(pixels, px + 1, py + 1), expected) << "room " << rx << "," << ry
-                                                                          << " cell " << x << "," << y;
+                    ASSERT_EQ(pixel_at(pixels, px + 1, py + 1), expected)
+                        << "room " << rx << "," << ry << " cell " << x << "," << y;
                     seen += cell.seen ? 1 : 0;
                 }
             }
@@ -586,16 +586,11 @@ TEST_F(CaveScreenInteract, EachTileHasItsThought) {
     };
     using M = CaveScreen::Messages;
     const Case cases[] = {
-        {"floor", Tile::Floor, false, M::floor},
-        {"lone rock", Tile::Wall, false, M::boulder},
-        {"cave wall", Tile::Wall, true, M::wall},
-        {"reserved", Tile::Reserved, false, ""},
-        {"hole", Tile::Hole, false, M::hole},
-        {"water", Tile::Water, false, M::water},
-        {"lava", Tile::Lava, false, M::lava},
-        {"entrance", Tile::Entrance, false, M::entrance},
-        {"exit", Tile::Exit, false, M::exit},
-        {"open chest", Tile::OpenChest, false, M::empty},
+        {"floor", Tile::Floor, false, M::floor},  {"lone rock", Tile::Wall, false, M::boulder},
+        {"cave wall", Tile::Wall, true, M::wall}, {"reserved", Tile::Reserved, false, ""},
+        {"hole", Tile::Hole, false, M::hole},     {"water", Tile::Water, false, M::water},
+        {"lava", Tile::Lava, false, M::lava},     {"entrance", Tile::Entrance, false, M::entrance},
+        {"exit", Tile::Exit, false, M::exit},     {"open chest", Tile::OpenChest, false, M::empty},
         {"marker", Tile::Marker, false, ""},
     };
     for (const Case& c : cases) {
@@ -603,8 +598,7 @@ TEST_F(CaveScreenInteract, EachTileHasItsThought) {
         open_room(1, 1);
         put(16, 13, c.tile);
         if (c.rock_above) put(16, 12, Tile::Wall);
-        ASSERT_EQ(screen.room().get_cell(16, 13).sprite == Content::kBoulderSprite,
-                  c.message == M::boulder);
+        ASSERT_EQ(screen.room().get_cell(16, 13).sprite == Content::kBoulderSprite, c.message == M::boulder);
         EXPECT_EQ(press_a(), c.message);
         screen.dialog.message.clear();
     }

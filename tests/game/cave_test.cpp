@@ -33,9 +33,15 @@ TEST(CaveGrid, ReadsOutsideTheGridAnswerOutOfBounds) {
         Tile tile;
     };
     const Case cases[] = {
-        {-1, 0, Tile::OutOfBounds}, {32, 0, Tile::OutOfBounds}, {0, 28, Tile::OutOfBounds},
-        {0, -1, Tile::OutOfBounds}, {-2147483647 - 1, 5, Tile::OutOfBounds}, {5, 2147483647, Tile::OutOfBounds},
-        {31, 27, Tile::Water},      {0, 0, Tile::Chest},           {16, 14, Tile::Floor},
+        {-1, 0, Tile::OutOfBounds},
+        {32, 0, Tile::OutOfBounds},
+        {0, 28, Tile::OutOfBounds},
+        {0, -1, Tile::OutOfBounds},
+        {-2147483647 - 1, 5, Tile::OutOfBounds},
+        {5, 2147483647, Tile::OutOfBounds},
+        {31, 27, Tile::Water},
+        {0, 0, Tile::Chest},
+        {16, 14, Tile::Floor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");

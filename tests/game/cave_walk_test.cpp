@@ -93,8 +93,8 @@ TEST(CaveBoxWalkable, OneBadCornerRefusesTheBox) {
     ASSERT_TRUE(open.box_walkable(box));
     for (Tile blocker : {Tile::Chest, Tile::Water, Tile::Wall, Tile::OutOfBounds}) {
         for (const auto& corner : corners) {
-            SCOPED_TRACE(testing::Message() << "tile " << static_cast<int>(blocker) << " at " << corner[0] << ", "
-                                            << corner[1]);
+            SCOPED_TRACE(testing::Message()
+                         << "tile " << static_cast<int>(blocker) << " at " << corner[0] << ", " << corner[1]);
             Cave cave = open;
             cave.set_tile(corner[0], corner[1], blocker);
             EXPECT_FALSE(cave.box_walkable(box));

@@ -86,7 +86,7 @@ TEST(CaveTransform, MapsEachOctantToItsSector) {
         std::pair<int, int> d;
     };
     const Case cases[] = {
-        {0, {1, -2}}, {1, {2, -1}}, {2, {2, 1}},  {3, {1, 2}}, {4, {-1, 2}}, {5, {-2, 1}},
+        {0, {1, -2}},  {1, {2, -1}},  {2, {2, 1}}, {3, {1, 2}}, {4, {-1, 2}}, {5, {-2, 1}},
         {6, {-2, -1}}, {7, {-1, -2}}, {8, {0, 0}}, {9, {0, 0}}, {-1, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -256,6 +256,7 @@ TEST(CaveVisibility, SmallMapsInEveryTurnAndMirror) {
         Picture map;
         Picture sight;
     };
+    // clang-format off
     const Case cases[] = {
         {"a pillar hides a widening wedge behind it; the corners lie beyond the radius", 7,
          {"#########",
@@ -322,12 +323,13 @@ TEST(CaveVisibility, SmallMapsInEveryTurnAndMirror) {
           "v--vvv--v",
           "---vvv---"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Picture map = c.map;
         Picture sight = c.sight;
         for (int turn = 0; turn < 8; ++turn) {
-            SCOPED_TRACE(testing::Message() << c.what << ", " << (turn < 4 ? "" : "mirrored, ") << turn % 4
-                                            << " quarter turns");
+            SCOPED_TRACE(testing::Message()
+                         << c.what << ", " << (turn < 4 ? "" : "mirrored, ") << turn % 4 << " quarter turns");
             EXPECT_EQ(to_string(sight_from(map, c.radius)), to_string(sight)) << to_string(map);
             map = quarter_turn(map);
             sight = quarter_turn(sight);
@@ -416,14 +418,14 @@ TEST(CaveVisibility, StopsAtTheRing) {
     Cave cave = open_room();
     cave.calculate_visibility(1, 1, 6);
     EXPECT_EQ(visibility_of(cave, 0, 0, 7, 7), (Picture{
-                                                  "vvvvvvv",
-                                                  "vvvvvvv",
-                                                  "vvvvvvv",
-                                                  "vvvvvvv",
-                                                  "vvvvvvv",
-                                                  "vvvvvv-",
-                                                  "vvvvv--",
-                                              }));
+                                                   "vvvvvvv",
+                                                   "vvvvvvv",
+                                                   "vvvvvvv",
+                                                   "vvvvvvv",
+                                                   "vvvvvvv",
+                                                   "vvvvvv-",
+                                                   "vvvvv--",
+                                               }));
 }
 
 TEST(CaveVisibility, RememberedCellsStaySeen) {

@@ -174,12 +174,11 @@ TEST(Player, CollisionTestsTheBoxWhereItStands) {
         int y;
         bool blocked;
     } cases[] = {
-        {80, 100, false},  // right edge 86
-        {90, 100, true},   // right edge 96: on the water
-        {117, 100, true},  // left edge 111: still on the water
-        {118, 100, false},
-        {5, 100, true},    // left edge -1: outside the room
-        {6, 4, false},     // top-left corner exactly on pixel (0, 0)
+        {80, 100, false},                   // right edge 86
+        {90, 100, true},                    // right edge 96: on the water
+        {117, 100, true},                   // left edge 111: still on the water
+        {118, 100, false}, {5, 100, true},  // left edge -1: outside the room
+        {6, 4, false},                      // top-left corner exactly on pixel (0, 0)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -233,8 +232,8 @@ TEST(Player, WalkingIntoAnOpeningAlwaysCrosses) {
     for (Direction d : {Direction::North, Direction::East, Direction::South, Direction::West}) {
         for (unsigned ms : frame_times) {
             for (double offset : offsets) {
-                SCOPED_TRACE(testing::Message() << "facing " << static_cast<int>(d) << ", " << ms << " ms, offset "
-                                                << offset);
+                SCOPED_TRACE(testing::Message()
+                             << "facing " << static_cast<int>(d) << ", " << ms << " ms, offset " << offset);
                 Player player(256, 224);
                 player.x += offset;
                 player.y += offset * 0.5;
@@ -266,9 +265,9 @@ TEST(Player, StepPastTheEdgeEndsInTheLastPixel) {
         double end_y;
     };
     const Case cases[] = {
-        {Direction::West, 7.2, 224, 6.5, 224},      // left edge 0.5
-        {Direction::East, 504.9, 224, 505.5, 224},  // right edge 511.5
-        {Direction::North, 256, 5.1, 256, 4.5},     // top edge 0.5
+        {Direction::West, 7.2, 224, 6.5, 224},       // left edge 0.5
+        {Direction::East, 504.9, 224, 505.5, 224},   // right edge 511.5
+        {Direction::North, 256, 5.1, 256, 4.5},      // top edge 0.5
         {Direction::South, 256, 440.8, 256, 441.5},  // bottom edge 447.5
     };
     for (const Case& c : cases) {
@@ -293,7 +292,7 @@ TEST(Player, StepPastTheEdgeIntoRockIsUndone) {
     for (int y = 0; y < Cave::height; ++y) {
         room.set_tile(31, y, Tile::Wall);  // the east edge closed
     }
-    Player player(470, 224);  // box right edge 476, in column 29
+    Player player(470, 224);                             // box right edge 476, in column 29
     EXPECT_FALSE(player.move_if_possible(room, 45, 0));  // the box would end past the edge
     EXPECT_EQ(player.x, (470 + 45.0) - 45.0);
     EXPECT_EQ(player.y, 224.0);
@@ -450,7 +449,8 @@ TEST_F(PlayerDraw, DrawsItsFrameAtTheTruncatedCorner) {
         player.anim_timer = 260;
         graphics->clear();
         player.draw(*graphics, c.ox, c.oy);
-        EXPECT_TRUE(same_frame(read_frame(*graphics), frame_with_cells(128, 96, 16, 24, {{c.cell, c.left, c.top}}), 128));
+        EXPECT_TRUE(
+            same_frame(read_frame(*graphics), frame_with_cells(128, 96, 16, 24, {{c.cell, c.left, c.top}}), 128));
     }
 }
 

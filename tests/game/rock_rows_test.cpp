@@ -48,7 +48,8 @@ TEST(RockRows, SmoothingCountsEachBlockAsTheRuleReads) {
     for (int grid = 0; grid < 60; ++grid) {
         const double chance = (grid % 10) / 9.0;
         const bool open_rule = grid % 2 == 0;
-        SCOPED_TRACE(testing::Message() << "grid " << grid << ", rock chance " << chance << ", open rule " << open_rule);
+        SCOPED_TRACE(testing::Message() << "grid " << grid << ", rock chance " << chance << ", open rule "
+                                        << open_rule);
         const RoomRows before = scattered(random, chance);
         RockRows rock = RockBits::solid_rock();
         for (int y = 0; y < RoomCells::height; ++y) rock[y + kPad] = before[y] | kPadBits;
@@ -97,7 +98,8 @@ TEST(RockRows, FloodReachesExactlyTheFourConnectedCells) {
         std::vector<int> seeds;
         for (int y = 0; y < RoomCells::height; ++y) {
             for (int x = 0; x < RoomCells::width; ++x) {
-                const bool seed = g + 1 == grounds.size() ? x == 0 && y == 2 : (x * 7 + y * 13 + static_cast<int>(g)) % 61 == 0;
+                const bool seed =
+                    g + 1 == grounds.size() ? x == 0 && y == 2 : (x * 7 + y * 13 + static_cast<int>(g)) % 61 == 0;
                 if (seed && set_at(open, x, y)) {
                     region[y] |= column_bit(x);
                     seeds.push_back(RoomCells::index_of(x, y));
@@ -108,8 +110,8 @@ TEST(RockRows, FloodReachesExactlyTheFourConnectedCells) {
 
         RockBits::flood_rows(region, open);
 
-        const std::vector<bool> expected =
-            reach(RoomCells::width, RoomCells::height, [&](int x, int y) { return set_at(open, x, y); }, seeds);
+        const std::vector<bool> expected = reach(
+            RoomCells::width, RoomCells::height, [&](int x, int y) { return set_at(open, x, y); }, seeds);
         int reached = 0;
         for (int y = 0; y < RoomCells::height; ++y) {
             ASSERT_EQ(region[y] & ~RockBits::kRoomBits, Row{0}) << "row " << y << " spills outside the room";

@@ -22,7 +22,8 @@ TEST_F(TitleScreenPrompt, PromptIsCentredNearTheBottom) {
 
     const std::string prompt = "Press any key";
     std::vector<PlacedCell> cells;
-    for (std::size_t i = 0; i < prompt.size(); ++i) cells.push_back({prompt[i] - 32, 204 + 8 * static_cast<int>(i), 448});
+    for (std::size_t i = 0; i < prompt.size(); ++i)
+        cells.push_back({prompt[i] - 32, 204 + 8 * static_cast<int>(i), 448});
     std::vector<std::uint32_t> expected = frame_with_cells(512, 480, 8, 16, cells);
     for (std::uint32_t& p : expected) {
         if (p == 0x000000ffu) p = kBackdrop;

@@ -10,8 +10,8 @@
 #include "game/cave_screen.h"
 #include "game/title_screen.h"
 #include "tests/support/headless.h"
-#include "tests/support/screen_frames.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/screen_frames.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
@@ -22,12 +22,14 @@ protected:
     void reach_story() {
         while (screen.title_timer > 0) ASSERT_TRUE(step());
     }
-    std::string page_text(int page) const { return std::string(TitleScreen::kStoryPages[static_cast<std::size_t>(page)]); }
+    std::string page_text(int page) const {
+        return std::string(TitleScreen::kStoryPages[static_cast<std::size_t>(page)]);
+    }
 };
 
 TEST_F(TitleScreenTest, AnyButtonInTheTitlePhaseStartsAGame) {
-    for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN, SDL_SCANCODE_F,
-                             SDL_SCANCODE_TAB}) {
+    for (SDL_Scancode key :
+         {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN, SDL_SCANCODE_F, SDL_SCANCODE_TAB}) {
         SCOPED_TRACE(key);
         TitleScreen fresh;
         tap(input, key);

@@ -26,9 +26,9 @@ TEST_P(BotGame, WinsTheGame) {
     RecordProperty("earthquakes", stats.earthquakes);
     RecordProperty("plans", stats.plans);
 
-    EXPECT_TRUE(stats.won) << "deepest floor " << stats.deepest << ", amulet " << screen.player.has_amulet
-                           << ", floor " << screen.cave_system.current << " room " << screen.cave_x << ","
-                           << screen.cave_y << " at " << screen.player.x << "," << screen.player.y;
+    EXPECT_TRUE(stats.won) << "deepest floor " << stats.deepest << ", amulet " << screen.player.has_amulet << ", floor "
+                           << screen.cave_system.current << " room " << screen.cave_x << "," << screen.cave_y << " at "
+                           << screen.player.x << "," << screen.player.y;
     EXPECT_EQ(stats.deepest, 4);
     EXPECT_TRUE(screen.player.has_amulet);
     EXPECT_EQ(screen.cave_system.current, 0u);
@@ -49,8 +49,8 @@ TEST_P(BotGame, WinsTheGame) {
 // column 3, which whole-floor pixels round to 1766, so the bot took the box for inside a tile that
 // it overlapped by a hair and pushed against the rock beside it for ever.
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, BotGame,
-                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u,
-                                           17u, 18u, 19u, 20u, 28u, 1098u, 5489u, 0xdeadbeefu, 0xffffffffu));
+                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u,
+                                           18u, 19u, 20u, 28u, 1098u, 5489u, 0xdeadbeefu, 0xffffffffu));
 
 // Games back to back, as a long session plays them, drawing now and then on a software renderer
 // with the real pictures so that shaking frames, messages and the map are drawn mid-game too.

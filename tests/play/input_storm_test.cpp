@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <random>
 
 #include "framework/audio.h"
@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr int kFrames = 3600;         // a minute at 16-17 ms a frame
-constexpr int kEventsPerFrame = 50;   // about 3000 a second
+constexpr int kFrames = 3600;        // a minute at 16-17 ms a frame
+constexpr int kEventsPerFrame = 50;  // about 3000 a second
 
 // A few keys of each kind weigh more than the hundreds of scancodes the game ignores.
-constexpr SDL_Scancode kGameKeys[] = {
-    SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_W,
-    SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_SPACE, SDL_SCANCODE_Z,
-    SDL_SCANCODE_RETURN, SDL_SCANCODE_TAB, SDL_SCANCODE_F, SDL_SCANCODE_ESCAPE};
+constexpr SDL_Scancode kGameKeys[] = {SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT,
+                                      SDL_SCANCODE_W,     SDL_SCANCODE_A,     SDL_SCANCODE_S,      SDL_SCANCODE_D,
+                                      SDL_SCANCODE_SPACE, SDL_SCANCODE_Z,     SDL_SCANCODE_RETURN, SDL_SCANCODE_TAB,
+                                      SDL_SCANCODE_F,     SDL_SCANCODE_ESCAPE};
 
 // Range draws written out, as std:: distributions differ between standard libraries.
 int draw(std::mt19937& rng, int lo, int hi) {

@@ -179,8 +179,7 @@ TEST_F(LongPlay, TwoWholeGamesOnOneSeedLeaveNothingBehind) {
     }
     EXPECT_GE(first.play_time + second.play_time, 30.0 * 60) << "less than half an hour of play";
     EXPECT_LE(after_second, after_first + kSlackBytes)
-        << "memory grows by game: " << after_first << " bytes after the first, " << after_second
-        << " after the second";
+        << "memory grows by game: " << after_first << " bytes after the first, " << after_second << " after the second";
     RecordProperty("play_seconds", static_cast<int>(first.play_time + second.play_time));
     RecordProperty("bytes_after_first", static_cast<int>(after_first));
     RecordProperty("bytes_after_second", static_cast<int>(after_second));

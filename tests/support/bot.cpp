@@ -12,8 +12,8 @@ namespace {
 
 using RoomEdges::cell_of;
 
-constexpr int kFloorWidth = CaveFloor::rooms_across * Cave::width;   // 128 tiles
-constexpr int kFloorHeight = CaveFloor::rooms_down * Cave::height;   // 112 tiles
+constexpr int kFloorWidth = CaveFloor::rooms_across * Cave::width;  // 128 tiles
+constexpr int kFloorHeight = CaveFloor::rooms_down * Cave::height;  // 112 tiles
 constexpr int kStallFrames = 30;
 
 SDL_Scancode key_of(Input::Button button) {
@@ -99,7 +99,8 @@ void Bot::plan() {
     auto goal = [&](const Tile& t) -> Input::Button {
         const Cave::Tile here = tile_at(floor, t.x, t.y);
         if (amulet) return (t.y == kFloorHeight - 1 && here == Cave::Tile::Entrance) ? Input::Down : Input::None;
-        if (floor.depth < Content::kDeepestFloor) return (t.y == 0 && here == Cave::Tile::Exit) ? Input::Up : Input::None;
+        if (floor.depth < Content::kDeepestFloor)
+            return (t.y == 0 && here == Cave::Tile::Exit) ? Input::Up : Input::None;
         return chest_side(t);
     };
 
@@ -245,8 +246,8 @@ Bot::Stats Bot::play(std::uint64_t max_game_ms) {
     return stats;
 }
 
-LongPlay play_games(Audio& audio, std::uint32_t first_seed, std::uint64_t total_game_ms,
-                    std::uint64_t game_limit_ms, const std::function<void(const CaveScreen&)>& after_frame) {
+LongPlay play_games(Audio& audio, std::uint32_t first_seed, std::uint64_t total_game_ms, std::uint64_t game_limit_ms,
+                    const std::function<void(const CaveScreen&)>& after_frame) {
     LongPlay total;
     for (std::uint32_t seed = first_seed; total.game_ms < total_game_ms; ++seed) {
         CaveScreen screen(seed);

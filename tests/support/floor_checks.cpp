@@ -17,21 +17,15 @@ const char* side_name(Direction d) {
     return kNames[static_cast<int>(d) & 3];
 }
 
-int edge_length(Direction d) {
-    return d == Direction::North || d == Direction::South ? Cave::width : Cave::height;
-}
+int edge_length(Direction d) { return d == Direction::North || d == Direction::South ? Cave::width : Cave::height; }
 
 // The edge tile at `position` on side d.
 Tile edge_tile(const Cave& room, Direction d, int position) {
     switch (d) {
-        case Direction::North:
-            return room.get_tile(position, 0);
-        case Direction::South:
-            return room.get_tile(position, Cave::height - 1);
-        case Direction::West:
-            return room.get_tile(0, position);
-        case Direction::East:
-            return room.get_tile(Cave::width - 1, position);
+    case Direction::North: return room.get_tile(position, 0);
+    case Direction::South: return room.get_tile(position, Cave::height - 1);
+    case Direction::West: return room.get_tile(0, position);
+    case Direction::East: return room.get_tile(Cave::width - 1, position);
     }
     return Tile::OutOfBounds;
 }
@@ -48,9 +42,7 @@ std::string list(const std::vector<int>& positions) {
 
 bool walkable_tile(Tile tile) { return tile == Tile::Floor || tile == Tile::Entrance || tile == Tile::Exit; }
 
-int cell_index(const FloorCell& c) {
-    return (c.room_x + 4 * c.room_y) * kRoomCells + c.x + Cave::width * c.y;
-}
+int cell_index(const FloorCell& c) { return (c.room_x + 4 * c.room_y) * kRoomCells + c.x + Cave::width * c.y; }
 
 std::string floor_picture(const CaveFloor& floor) {
     std::string out;
@@ -133,7 +125,8 @@ std::vector<bool> reachable_from(const CaveFloor& floor, const std::vector<Floor
         const int x = i % kWide;
         const int y = i / kWide;
         if (on_floor[static_cast<std::size_t>(i)]) {
-            reached[static_cast<std::size_t>(cell_index({x / Cave::width, y / Cave::height, x % Cave::width, y % Cave::height}))] = true;
+            reached[static_cast<std::size_t>(
+                cell_index({x / Cave::width, y / Cave::height, x % Cave::width, y % Cave::height}))] = true;
         }
     }
     return reached;
@@ -181,8 +174,8 @@ std::vector<std::string> rim_openings(const CaveFloor& floor) {
             const Tile tile = edge_tile(floor.cave(x, y), d, i);
             if (walkable_tile(tile) && tile != allowed) {
                 std::ostringstream out;
-                out << "room (" << x << ", " << y << ") open through the rim on its " << side_name(d)
-                    << " edge at " << i << " ('" << tile_char(tile) << "')";
+                out << "room (" << x << ", " << y << ") open through the rim on its " << side_name(d) << " edge at "
+                    << i << " ('" << tile_char(tile) << "')";
                 problems.push_back(out.str());
             }
         }

@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include "framework/arrivals.h"
 
@@ -57,8 +57,7 @@ std::unique_ptr<Audio> make_audio() { return std::make_unique<Audio>(Audio::Conf
 std::vector<std::uint32_t> read_frame(Graphics& graphics) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(graphics.width() * graphics.height()));
     const SDL_Rect all{0, 0, graphics.width(), graphics.height()};
-    SDL_RenderReadPixels(graphics.renderer.get(), &all, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
-                         graphics.width() * 4);
+    SDL_RenderReadPixels(graphics.renderer.get(), &all, SDL_PIXELFORMAT_RGBA8888, pixels.data(), graphics.width() * 4);
     return pixels;
 }
 
@@ -89,8 +88,8 @@ std::vector<std::string> picture(Graphics& graphics, Graphics::Rect area) {
 
 bool save_png(Graphics& graphics, const std::string& path) {
     std::vector<std::uint32_t> pixels = read_frame(graphics);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), graphics.width(), graphics.height(),
-                                                              32, graphics.width() * 4, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), graphics.width(), graphics.height(), 32,
+                                                              graphics.width() * 4, SDL_PIXELFORMAT_RGBA8888);
     if (!surface) {
         std::fprintf(stderr, "Unable to save %s: %s\n", path.c_str(), SDL_GetError());
         return false;
@@ -131,8 +130,8 @@ std::vector<std::uint8_t> silent_wav(std::uint32_t rate, std::uint16_t channels,
 }
 
 void plant_texture(Graphics& graphics, const std::string& file, int width, int height, std::uint32_t colour) {
-    SDL_Texture* texture = SDL_CreateTexture(graphics.renderer.get(), SDL_PIXELFORMAT_RGBA8888,
-                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(graphics.renderer.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), colour);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -188,7 +187,7 @@ ContentDir::~ContentDir() {
 }
 
 void ContentDir::write_png(const std::string& name, int width, int height,
-                          const std::function<std::uint32_t(int, int)>& colour) const {
+                           const std::function<std::uint32_t(int, int)>& colour) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     for (int y = 0; y < height; ++y) {
@@ -215,16 +214,13 @@ void ContentDir::write_wav(const std::string& name) const {
     std::fclose(file);
 }
 
-std::uint32_t glyph_colour(int cell) {
-    return static_cast<std::uint32_t>(40 + 2 * cell) << 24 | 0x8020ffu;
-}
+std::uint32_t glyph_colour(int cell) { return static_cast<std::uint32_t>(40 + 2 * cell) << 24 | 0x8020ffu; }
 
 void write_font(const ContentDir& content, const std::string& name, int w, int h) {
     content.write_png(name, 16 * w, 6 * h, [&](int x, int y) { return glyph_colour(y / h * 16 + x / w); });
 }
 
-std::vector<std::uint32_t> frame_with_cells(int width, int height, int w, int h,
-                                            const std::vector<PlacedCell>& cells) {
+std::vector<std::uint32_t> frame_with_cells(int width, int height, int w, int h, const std::vector<PlacedCell>& cells) {
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(width * height), 0x000000ffu);
     for (const PlacedCell& c : cells) {
         for (int y = c.y; y < c.y + h; ++y) {

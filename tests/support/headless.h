@@ -107,8 +107,7 @@ struct PlacedCell {
     int x, y;
 };
 // A black frame with the given w x h cells painted in their glyph colours, in order.
-std::vector<std::uint32_t> frame_with_cells(int width, int height, int w, int h,
-                                            const std::vector<PlacedCell>& cells);
+std::vector<std::uint32_t> frame_with_cells(int width, int height, int w, int h, const std::vector<PlacedCell>& cells);
 // Equal frames, or the first pixel that differs.
 ::testing::AssertionResult same_frame(const std::vector<std::uint32_t>& actual,
                                       const std::vector<std::uint32_t>& expected, int width);

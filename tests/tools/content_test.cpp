@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +58,8 @@ Picture load_picture(const std::string& name) {
     picture.width = rgba->w;
     picture.height = rgba->h;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
         picture.pixels.insert(picture.pixels.end(), row, row + rgba->w);
     }
     SDL_FreeSurface(rgba);
@@ -108,8 +109,9 @@ TEST_F(Content, PicturesArePngOfTheirExactSize) {
         const char* name;
         int width, height;
     };
-    const Case cases[] = {{"text.png", 128, 96},   {"tiles.png", 128, 160}, {"char.png", 64, 96},   {"box.png", 24, 24},
-                          {"title.png", 512, 480}, {"story.png", 512, 480}, {"winner.png", 512, 480}};
+    const Case cases[] = {{"text.png", 128, 96},   {"tiles.png", 128, 160}, {"char.png", 64, 96},
+                          {"box.png", 24, 24},     {"title.png", 512, 480}, {"story.png", 512, 480},
+                          {"winner.png", 512, 480}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SDL_RWops* file = SDL_RWFromFile((kContent + c.name).c_str(), "rb");
@@ -401,7 +403,8 @@ TEST(ContentGenerator, ListsWhatItWritesWithTheTitlesFilesFirst) {
     ASSERT_EQ(later.status, 0);
 
     std::set<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(kContent)) written.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(kContent))
+        written.insert(entry.path().filename().string());
     EXPECT_EQ(std::set<std::string>(all.lines.begin(), all.lines.end()), written) << "the list is what the build wrote";
     EXPECT_EQ(all.lines.size(), written.size()) << "no file listed twice";
 
@@ -411,7 +414,9 @@ TEST(ContentGenerator, ListsWhatItWritesWithTheTitlesFilesFirst) {
     joined.insert(joined.end(), later.lines.begin(), later.lines.end());
     EXPECT_EQ(joined, all.lines) << "the title's files first, then the others in the same order";
     // Play order: each floor's track before the next floor's, the ending's picture last.
-    const auto at = [&](const std::string& name) { return std::find(all.lines.begin(), all.lines.end(), name) - all.lines.begin(); };
+    const auto at = [&](const std::string& name) {
+        return std::find(all.lines.begin(), all.lines.end(), name) - all.lines.begin();
+    };
     for (std::size_t depth = 1; depth < std::size(kCaveTracks); ++depth)
         EXPECT_LT(at(kCaveTracks[depth - 1]), at(kCaveTracks[depth]));
     EXPECT_EQ(all.lines.back(), "winner.png");
