@@ -14,14 +14,16 @@ namespace {
 // name or GUID can be any desktop layout. A pad the browser reports in its "standard" mapping
 // has one fixed layout whatever its name: it gets that layout, under its own GUID.
 // The name SDL has is the browser's, cut to 63 bytes.
+// clang-format off
 EM_JS(int, browser_pad_is_standard, (const char* name), {
     const id = UTF8ToString(name);
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     for (const pad of pads) {
-        if (pad && pad.id.startsWith(id)&& pad.mapping == = 'standard') return 1;
+        if (pad && pad.id.startsWith(id) && pad.mapping === 'standard') return 1;
     }
     return 0;
 });
+// clang-format on
 
 constexpr const char* kStandardLayout =
     ",Standard Gamepad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,lefttrigger:b6,"
@@ -59,14 +61,21 @@ void map_standard_pad(int index) {
 }  // namespace
 #endif
 
+// clang-format off
 const Input::KeyBinds Input::kDefaultKeyBinds = {
-    {SDL_SCANCODE_UP, Up},        {SDL_SCANCODE_W, Up},      {SDL_SCANCODE_A, Left},     {SDL_SCANCODE_LEFT, Left},
-    {SDL_SCANCODE_S, Down},       {SDL_SCANCODE_DOWN, Down}, {SDL_SCANCODE_D, Right},    {SDL_SCANCODE_RIGHT, Right},
-    {SDL_SCANCODE_SPACE, A},      {SDL_SCANCODE_J, B},       {SDL_SCANCODE_K, X},        {SDL_SCANCODE_L, Y},
-    {SDL_SCANCODE_Z, A},          {SDL_SCANCODE_X, B},       {SDL_SCANCODE_C, X},        {SDL_SCANCODE_V, Y},
-    {SDL_SCANCODE_LSHIFT, L},     {SDL_SCANCODE_RSHIFT, R},  {SDL_SCANCODE_TAB, Select}, {SDL_SCANCODE_RETURN, Start},
+    {SDL_SCANCODE_UP, Up},       {SDL_SCANCODE_W, Up},
+    {SDL_SCANCODE_A, Left},      {SDL_SCANCODE_LEFT, Left},
+    {SDL_SCANCODE_S, Down},      {SDL_SCANCODE_DOWN, Down},
+    {SDL_SCANCODE_D, Right},     {SDL_SCANCODE_RIGHT, Right},
+    {SDL_SCANCODE_SPACE, A},     {SDL_SCANCODE_J, B},
+    {SDL_SCANCODE_K, X},         {SDL_SCANCODE_L, Y},
+    {SDL_SCANCODE_Z, A},         {SDL_SCANCODE_X, B},
+    {SDL_SCANCODE_C, X},         {SDL_SCANCODE_V, Y},
+    {SDL_SCANCODE_LSHIFT, L},    {SDL_SCANCODE_RSHIFT, R},
+    {SDL_SCANCODE_TAB, Select},  {SDL_SCANCODE_RETURN, Start},
     {SDL_SCANCODE_F, Fullscreen},
 };
+// clang-format on
 
 // SDL names the face buttons by position (A bottom, B right, X left, Y top); our A is the
 // right-hand button, so A/B and X/Y are crossed.

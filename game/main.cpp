@@ -8,7 +8,9 @@
 #include <emscripten.h>
 
 // The browser's own reduced-motion setting, as the page keeps it (web/page.js).
-EM_JS(int, page_reduces_motion, (), { return globalThis.grotmereReduceMotion == = true ? 1 : 0; });
+// clang-format off
+EM_JS(int, page_reduces_motion, (), { return globalThis.grotmereReduceMotion === true ? 1 : 0; });
+// clang-format on
 
 namespace {
 
