@@ -6,5 +6,5 @@
 // their bytes may depend on nothing but the pixels (no library version, no compression level
 // chosen elsewhere). Opaque pixels, 0xRRGGBBAA as the renderer reads them back; at most 256
 // colours are written as a palette, more as RGB. Deflate is our own: LZ77 over a 32 KB window
-// with the fixed Huffman codes, which is small enough for pixel art.
+// and one block with Huffman codes made for the picture.
 std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint32_t>& pixels);

@@ -16,7 +16,7 @@ namespace {
 
 // One game for the three pictures of play: the tests' bot walks it towards the exit, as a player
 // would, through SDL's event queue.
-constexpr std::uint32_t kSeed = 7u;
+constexpr std::uint32_t kSeed = 3u;    // its bot walks up and across the floor: a map worth showing
 constexpr double kCaveAt = 12.0;       // seconds of play: a room walked into
 constexpr double kMapAt = 50.0;        // a few rooms seen, before the first earthquake
 constexpr std::int32_t kDustAt = 700;  // ms before that quake: the dust at its thickest but one
