@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     SdlSession sdl;
     const auto frames = Screenshots::render();
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::string path = std::string(argv[1]) + "/" + std::string(Screenshots::kShots[i].name) + ".png";
+        const std::string path = std::string(argv[1]) + "/" + std::string(Screenshots::kShots[i]) + ".png";
         const auto bytes = encode_png(Screenshots::kWidth, Screenshots::kHeight, frames[i]);
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

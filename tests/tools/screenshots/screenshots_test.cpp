@@ -55,7 +55,7 @@ TEST(Screenshots, DocsImagesAreTheGameAsItDrawsNow) {
     }
     ASSERT_EQ(frames.size(), Screenshots::kShots.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::string name = "docs/images/" + std::string(Screenshots::kShots[i].name) + ".png";
+        const std::string name = "docs/images/" + std::string(Screenshots::kShots[i]) + ".png";
         const std::vector<std::uint8_t> fresh = encode_png(Screenshots::kWidth, Screenshots::kHeight, frames[i]);
         const std::vector<std::uint8_t> committed = read_file(std::string(GROTMERE_SOURCE_DIR) + "/" + name);
         if (fresh == committed) continue;
@@ -78,7 +78,7 @@ TEST(Screenshots, DrawnTwiceTheSame) {
     }
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_TRUE(same_frame(second[i], first[i], Screenshots::kWidth)) << Screenshots::kShots[i].name;
+        EXPECT_TRUE(same_frame(second[i], first[i], Screenshots::kWidth)) << Screenshots::kShots[i];
     }
 }
 
