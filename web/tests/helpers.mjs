@@ -203,6 +203,24 @@ class Session {
   }
 }
 
+// Before the page loads: the page's clock, which the game's timers follow, made the test's.
+// `testClock.stop()` holds it (the game's frames go on, with no time passing), `go()` lets it
+// run again from where it stood, `advance(ms)` moves it on.
+export function clockInPage() {
+  const real = performance.now.bind(performance);
+  let stopped = null, behind = 0, ahead = 0;
+  performance.now = () => (stopped ?? real() - behind) + ahead;
+  globalThis.testClock = {
+    stop: () => { stopped ??= real() - behind; },
+    go: () => {
+      if (stopped === null) return;
+      behind = real() - stopped;
+      stopped = null;
+    },
+    advance: ms => { ahead += ms; },
+  };
+}
+
 export async function poll(what, check, timeoutMs) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
