@@ -13,8 +13,8 @@
 # The two copies are install components: `launcher` (the default install) and
 # `debian-launcher`, which only CPack asks for.
 include(GNUInstallDirs)
-# Folders the install makes on its way get these whatever the umask (files and programs
-# always get fixed ones), so the .deb is the same on any machine.
+# The mode the install asks for when it makes a folder on its way; see the first install step
+# below for why that alone is not enough.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -62,6 +62,35 @@ foreach(file grotmere.6 changelog)
 endforeach()
 add_custom_target(packaging_docs ALL DEPENDS ${GROTMERE_GZIPPED})
 
+# Every folder the rules below install into (a new destination goes here too; the install
+# test's strict-umask install finds one that does not). Files and programs get fixed modes,
+# but a folder the install makes gets the mode above cut by the umask (mkdir's rule), so under
+# a strict one (077: root's on many hardened machines) the folders it makes under a prefix
+# would be private and nobody else could start the game. So the first step notes which folders
+# along these are missing and the last gives those 755; folders that were there already are
+# left alone. Both run for every component, since CPack installs them one after another. (The
+# .deb's folders, the prefix CPack makes itself among them, see cmake/deb_folder_modes.cmake.)
+set(GROTMERE_INSTALL_FOLDERS
+    ${CMAKE_INSTALL_BINDIR} games ${GROTMERE_LIBEXEC_SUBDIR} ${GROTMERE_DATA_SUBDIR}/content
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
+    ${CMAKE_INSTALL_MANDIR}/man6 ${GROTMERE_DOC_SUBDIR})
+install(CODE "set(grotmere_install_folders [[${GROTMERE_INSTALL_FOLDERS}]])" ALL_COMPONENTS)
+install(CODE [[
+    set(grotmere_made_folders)
+    foreach(folder IN LISTS grotmere_install_folders)
+        if(NOT IS_ABSOLUTE "${folder}")
+            set(folder "${CMAKE_INSTALL_PREFIX}/${folder}")
+        endif()
+        set(folder "$ENV{DESTDIR}${folder}")
+        while(NOT folder STREQUAL "" AND NOT IS_DIRECTORY "${folder}")
+            list(APPEND grotmere_made_folders "${folder}")
+            get_filename_component(folder "${folder}" DIRECTORY)
+        endwhile()
+    endforeach()
+    list(REMOVE_DUPLICATES grotmere_made_folders)
+]] ALL_COMPONENTS)
+
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/grotmere DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT launcher)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/grotmere DESTINATION games
@@ -83,6 +112,15 @@ endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/grotmere.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
     DESTINATION ${GROTMERE_DOC_SUBDIR})
+# The last install step (see GROTMERE_INSTALL_FOLDERS): the folders this install made, 755.
+install(CODE [[
+    foreach(folder IN LISTS grotmere_made_folders)
+        if(IS_DIRECTORY "${folder}")
+            file(CHMOD "${folder}" DIRECTORY_PERMISSIONS
+                OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        endif()
+    endforeach()
+]] ALL_COMPONENTS)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME grotmere)
@@ -116,5 +154,6 @@ include("@PROJECT_SOURCE_DIR@/cmake/source_date_epoch.cmake")
 grotmere_source_date_epoch(epoch "@PROJECT_SOURCE_DIR@")
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 ]] @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_folder_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 include(CPack)

@@ -70,8 +70,16 @@ run_launcher() {
     ! grep -E "Unable to load|Couldn't load" "$GAME_ERR" || fail "the installed game misses its content"
 }
 
-# 1. cmake --install into a staging root, as a distribution would.
-DESTDIR="$GAME_TMP/stage" cmake --install "$BUILD" --prefix /usr >/dev/null
+# 1. cmake --install into a staging root, as a distribution would; under a strict umask (root's
+# on many hardened machines), which must not make the folders it creates private, or nobody
+# else could start the game. Only the launcher and the game are programs.
+(umask 077 && DESTDIR="$GAME_TMP/stage" cmake --install "$BUILD" --prefix /usr >/dev/null)
+wrong_modes=$(cd "$GAME_TMP" && find stage \( \( -type d ! -perm 755 \) -o \( -type f ! -perm 644 \
+    ! -path stage/usr/bin/grotmere ! -path stage/usr/lib/games/grotmere/grotmere \) \) -printf '%m %p\n')
+[ -z "$wrong_modes" ] || fail "cmake --install under umask 077 gave these modes:"$'\n'"$wrong_modes"
+for program in stage/usr/bin/grotmere stage/usr/lib/games/grotmere/grotmere; do
+    [ "$(stat -c %a "$GAME_TMP/$program")" = 755 ] || fail "$program is not 755 after an install under umask 077"
+done
 check_tree "$GAME_TMP/stage" /usr bin
 [ ! -e "$GAME_TMP/stage/usr/games" ] || fail "cmake --install put a launcher in games/ as well"
 run_launcher "$GAME_TMP/stage/usr/bin/grotmere"

@@ -19,7 +19,9 @@ fail() {
     exit 1
 }
 
-(cd "$TMP" && cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/deb" >/dev/null)
+# Packed under a strict umask (root's on many hardened machines), which must not make the
+# package's folders private: lintian checks every folder's mode.
+(umask 077 && cd "$TMP" && cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/deb" >/dev/null)
 deb=$(ls "$TMP"/deb/grotmere_*.deb)
 
 # Lintian warns on stderr when run as root (a container's usual user); that is not a finding.

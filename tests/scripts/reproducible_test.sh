@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Reproducible builds: a second copy of the sources, in another folder with its build folder
-# outside it, built later in another time zone, locale and umask, gives the same bytes as the
-# suite's build: the game, the .deb, the Windows zip and installer, and every file of the
-# browser site. A pair that differs is shown with diffoscope.
+# outside it, built later in another time zone, locale and a strict umask, gives the same bytes
+# as the suite's build: the game, the .deb, the Windows zip and installer, and every file of the
+# browser site. The suite's build packed again under a loose umask gives the same .deb too.
+# A pair that differs is shown with diffoscope.
 # Arguments: build folder, source folder, game binary.
 #
 # The suite's build is the first copy: its game and content as they are, its .deb packed from
@@ -38,32 +39,40 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 started=$SECONDS
 
-# The first copy's packages, dated by the sources' own commit.
+# The first copy's packages, dated by the sources' own commit; its .deb once more under another
+# loose umask (002 lets the group write, 022 does not), which must not show in the package.
+first_umask=$(umask)
 (cd "$TMP" && cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/deb1" >/dev/null)
+if [ "$first_umask" = 0002 ]; then loose_umask=0022; else loose_umask=0002; fi
+(umask "$loose_umask" && cd "$TMP" && cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/deb-loose" >/dev/null)
 "$SOURCE/windows/build.sh" "$BUILD/content" "$BUILD/windows" 2>"$TMP/windows1.log" ||
     { cat "$TMP/windows1.log" >&2; fail "the first Windows build failed"; }
 bash "$SOURCE/web/build.sh" "$BUILD/content" "$BUILD/web/site" 2>"$TMP/web1.log" ||
     { cat "$TMP/web1.log" >&2; fail "the first browser build failed"; }
 first_done=$SECONDS
 
+# Another umask, time zone (UTC+14, written out so that no time zone data is needed) and
+# locale than the first copy's, whatever those were; and later, which the clock shows. The
+# umask is a strict one (root's on many hardened machines), under which every file and folder
+# the second copy makes is private unless the build gives it its mode: the package's must not be.
+if [ "$first_umask" = 0077 ]; then umask 0022; else umask 0077; fi
+export TZ=KIR-14
+if [ "${LC_ALL:-}" = C.UTF-8 ]; then export LC_ALL=POSIX; else export LC_ALL=C.UTF-8; fi
+
 # The second copy: the sources as they stand (tracked and new files, not what git ignores),
-# under another name and depth; the build folder beside them, not inside.
+# under another name and depth; the build folder beside them, not inside. Unpacked under the
+# second copy's umask, as a clone made under it would be.
 COPY=$TMP/another/folder/grotmere-copy
 mkdir -p "$COPY/src" "$COPY/out"
 if git -C "$SOURCE" rev-parse --show-toplevel >/dev/null 2>&1; then
     (cd "$SOURCE" && git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$COPY/src"
+        tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar --no-same-permissions -xf - -C "$COPY/src"
 else
-    (cd "$SOURCE" && tar --exclude='./build*' -cf - .) | tar -xf - -C "$COPY/src"
+    (cd "$SOURCE" && tar --exclude='./build*' -cf - .) | tar --no-same-permissions -xf - -C "$COPY/src"
 fi
 SOURCE_DATE_EPOCH=$(cmake -P "$SOURCE/cmake/source_date_epoch.cmake")
 export SOURCE_DATE_EPOCH
 
-# Another umask, time zone (UTC+14, written out so that no time zone data is needed) and
-# locale than the first copy's, whatever those were; and later, which the clock shows.
-if [ "$(umask)" = 0002 ]; then umask 0022; else umask 0002; fi
-export TZ=KIR-14
-if [ "${LC_ALL:-}" = C.UTF-8 ]; then export LC_ALL=POSIX; else export LC_ALL=C.UTF-8; fi
 echo "second copy: umask $(umask), TZ=$TZ, LC_ALL=$LC_ALL, SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH, $(date)"
 build_type=$(cache_value CMAKE_BUILD_TYPE)
 harden=$(cache_value GROTMERE_HARDEN)
@@ -100,7 +109,9 @@ compare() {
 }
 
 compare "the game" "$BINARY" "$COPY/out/build/grotmere"
-compare "the .deb" "$(ls "$TMP"/deb1/grotmere_*.deb)" "$(ls "$TMP"/deb2/grotmere_*.deb)"
+deb1=$(ls "$TMP"/deb1/grotmere_*.deb)
+compare "the .deb" "$deb1" "$(ls "$TMP"/deb2/grotmere_*.deb)"
+compare "the .deb packed under umask $loose_umask" "$deb1" "$(ls "$TMP"/deb-loose/grotmere_*.deb)"
 for first in "$BUILD"/windows/Grotmere-*.zip "$BUILD"/windows/Grotmere-*-setup.exe; do
     compare "the Windows $(basename "$first")" "$first" "$COPY/out/windows/$(basename "$first")"
 done
