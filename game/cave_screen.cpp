@@ -83,7 +83,8 @@ void draw_dust(Graphics& graphics, int shake) {
 
 CaveScreen::CaveScreen() : CaveScreen(Util::random_seed()) {}
 
-CaveScreen::CaveScreen(std::uint32_t seed) : cave_system(seed), player(RoomEdges::kCentreX, RoomEdges::kCentreY) {
+CaveScreen::CaveScreen(std::uint32_t seed)
+    : cave_system(seed), player(RoomEdges::kCentreX, RoomEdges::kCentreY), seed(seed) {
     move_to(floor().entrance);
 }
 
@@ -296,6 +297,6 @@ void CaveScreen::draw(Graphics& graphics) const {
 }
 
 Screen* CaveScreen::next_screen() const {
-    if (player.has_amulet) return new WinScreen(play_time);
-    return new TitleScreen;
+    if (player.has_amulet) return new WinScreen(play_time, run_seed);
+    return new TitleScreen(run_seed);
 }

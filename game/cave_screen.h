@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ public:
     bool show_map = false;  // toggled by Select: the floor as far as the player has seen it
     bool quaked = false;
     mutable std::mt19937 rng{5489u};  // shake offsets only, the same in every game
+    // The seed this cave grew from, for the player to pass on.
+    std::uint32_t seed = 0;
+    // The seed every game of this run starts from (the player asked), handed on to the screens
+    // that follow; none: each game takes the system's random seed.
+    std::optional<std::uint32_t> run_seed;
 
 private:
     // What a frame's crossing of a room edge came to: the same floor (another room or none),

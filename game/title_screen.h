@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,8 @@ public:
         "I must find the amulet.",
     };
 
-    TitleScreen();
+    // `run_seed`: every game started from here takes it, or the system's random seed if none.
+    explicit TitleScreen(std::optional<std::uint32_t> run_seed = std::nullopt);
 
     bool update(const Input& input, Audio& audio, unsigned int elapsed_ms) override;
     void draw(Graphics& graphics) const override;
@@ -53,4 +55,5 @@ public:
     std::int32_t title_timer = 15000;  // 0 or less: the story phase
     std::int32_t page = 0;             // the page to load next
     std::int32_t page_timer = 10000;   // how long a whole page stays
+    std::optional<std::uint32_t> run_seed;
 };
