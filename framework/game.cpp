@@ -112,8 +112,9 @@ Game::Game(const Config& config)
     : graphics_config(config.graphics),
       audio_config(config.audio),
       font(config.font, config.font_width, config.font_height) {
-    // The frame owns mute as it owns fullscreen, so it binds the key on top of the table.
-    input.bind_key(Input::kMuteKey, Input::Mute);
+    // The frame owns mute and its menu as it owns fullscreen, so it binds their keys on top of
+    // the table.
+    input.bind_frame_buttons();
     init();
 }
 

@@ -29,6 +29,14 @@ public:
         std::string font;
         int font_width = 8;
         int font_height = 16;
+        // The frame of the menu's panel (Box: a 3 x 3 sheet of square cells).
+        std::string box;
+        int box_cell = 8;
+        // Read the player's settings at start (SettingsStore::path()) and write them when one
+        // changes. Off for tests and tools, which must never touch the player's file.
+        // A command line wins over the file for its run without changing it: graphics.reduce_motion
+        // set here is such a switch, and the file's value is used only when it is false.
+        bool remember_settings = false;
     };
 
     // Where the loop reads the time and waits: SDL's own, unless a test puts a clock here.

@@ -136,6 +136,8 @@ void Input::init() {
 bool Input::process() {
     pressed_buttons.clear();
     released_buttons.clear();
+    last_key = SDL_SCANCODE_UNKNOWN;
+    last_pad = SDL_CONTROLLER_BUTTON_INVALID;
     away_in_step = away();
     window_changed_in_step = false;
     SDL_Event event;
@@ -208,11 +210,21 @@ void Input::bind_pad(SDL_GameControllerButton pad_button, Button button) { pad_b
 
 void Input::bind_axis(int axis, Button negative, Button positive) { axis_binds[axis] = {negative, positive}; }
 
-void Input::key_down(const SDL_Event& event) { press(keybind(event.key.keysym.scancode)); }
+void Input::bind_frame_buttons() {
+    bind_key(kMuteKey, Mute);
+    bind_key(kMenuKey, Menu);
+    bind_pad(kMenuPadButton, Menu);
+}
+
+void Input::key_down(const SDL_Event& event) {
+    last_key = event.key.keysym.scancode;
+    press(keybind(event.key.keysym.scancode));
+}
 
 void Input::key_up(const SDL_Event& event) { release(keybind(event.key.keysym.scancode)); }
 
 void Input::pad_down(const SDL_Event& event) {
+    last_pad = static_cast<SDL_GameControllerButton>(event.cbutton.button);
     press(padbind(static_cast<SDL_GameControllerButton>(event.cbutton.button)));
 }
 

@@ -36,6 +36,8 @@ public:
         Fullscreen = 17,
         // Sound off and on, handled by the frame like Fullscreen but kept from the screens.
         Mute = 18,
+        // Opens the frame's menu (settings, controls, quit); kept from the screens too.
+        Menu = 19,
     };
 
     using ButtonSet = std::unordered_set<Button, Util::CastHash>;
@@ -52,6 +54,11 @@ public:
 
     // Mute's key: not in the default table; the frame binds it when it starts (Game).
     static constexpr SDL_Scancode kMuteKey = SDL_SCANCODE_M;
+    // The menu's key and controller button, bound by the frame like Mute. The controller's
+    // guide button (the logo in the middle) is in no design table, so no screen ever read it:
+    // the title's "any button" and play keep every button they had.
+    static constexpr SDL_Scancode kMenuKey = SDL_SCANCODE_ESCAPE;
+    static constexpr SDL_GameControllerButton kMenuPadButton = SDL_CONTROLLER_BUTTON_GUIDE;
 
     // A stick counts as pushed only beyond this distance from the centre.
     static constexpr int kDeadZone = 16000;
@@ -90,6 +97,8 @@ public:
     void bind_key(SDL_Scancode key, Button button);
     void bind_pad(SDL_GameControllerButton pad_button, Button button);
     void bind_axis(int axis, Button negative, Button positive);
+    // The frame's own keys and button on top of the design's tables: Mute and Menu.
+    void bind_frame_buttons();
 
     void key_down(const SDL_Event& event);
     void key_up(const SDL_Event& event);
@@ -125,6 +134,12 @@ public:
     void begin_editing();
     void end_editing();
     void text_input(const std::string& text);
+
+    // The last key and controller button that went down during the last process, bound or
+    // not, for a menu that waits for the player's new key (SDL_SCANCODE_UNKNOWN and
+    // SDL_CONTROLLER_BUTTON_INVALID when none did).
+    SDL_Scancode last_key = SDL_SCANCODE_UNKNOWN;
+    SDL_GameControllerButton last_pad = SDL_CONTROLLER_BUTTON_INVALID;
 
     ButtonSet held_buttons;
     ButtonSet pressed_buttons;

@@ -14,3 +14,5 @@ float Screen::fps() const {
     for (const std::uint32_t t : frame_times) total += t;
     return 30000.0f / static_cast<float>(total);
 }
+
+std::string Screen::menu_note() const { return {}; }

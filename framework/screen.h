@@ -22,6 +22,9 @@ public:
     virtual Screen* next_screen() const;
     // The track to play while this screen runs; empty fades the music out.
     virtual std::string get_music_track() const;
+    // One line the frame's menu shows about what is on screen (a cave's seed to pass on);
+    // empty for none.
+    virtual std::string menu_note() const;
 
     void count_frame(unsigned int ms);
     // Over the last 30 frames; before 30 frames the missing ones count as 0 ms.
