@@ -111,10 +111,16 @@ Game::Clock Game::sdl_clock() {
 Game::Game(const Config& config)
     : graphics_config(config.graphics),
       audio_config(config.audio),
-      font(config.font, config.font_width, config.font_height) {
+      font(config.font, config.font_width, config.font_height),
+      reduce_motion_switch(config.graphics.reduce_motion),
+      menu(config.font, config.font_width, config.font_height, config.box, config.box_cell) {
     // The frame owns mute and its menu as it owns fullscreen, so it binds their keys on top of
     // the table.
     input.bind_frame_buttons();
+    if (config.remember_settings) {
+        store = SettingsStore();
+        load_settings();
+    }
     init();
 }
 
@@ -195,6 +201,9 @@ bool Game::start(Screen* first) {
     // The first step's elapsed time counts from here, not from zero.
     last_ticks = clock.ticks();
     last_flip = last_ticks;
+    // The player's sound before the first track starts.
+    audio->music_volume(settings.volume);
+    audio->set_muted(!settings.sound);
     set_screen(first);
     return true;
 }
@@ -215,6 +224,7 @@ int Game::on_event(void* game, SDL_Event* event) {
 bool Game::step() {
     if (!input.process()) return false;
     if (!screen) return false;
+    if (menu_showing) return menu_step();
     // Also when the window came back within this one batch of events (a browser tab hidden
     // between two frames): the time away must not reach the screen either.
     if (input.looked_away() && !paused) pause();
@@ -232,8 +242,21 @@ bool Game::step() {
     }
     const std::uint32_t now = clock.ticks();
     const std::uint32_t elapsed = now - last_ticks;
-    if (input.pressed(Input::Fullscreen)) graphics->toggle_fullscreen();
-    if (input.take(Input::Mute)) toggle_mute();
+    if (input.pressed(Input::Fullscreen)) {
+        graphics->toggle_fullscreen();
+        settings.fullscreen = graphics->config.fullscreen;
+        save_settings();
+    }
+    if (input.take(Input::Mute)) {
+        toggle_mute();
+        settings.sound = !audio->muted;
+        save_settings();
+    }
+    // Before the screen's update: no time of this step reaches it, and no screen sees the key.
+    if (input.take(Input::Menu)) {
+        open_menu();
+        return true;
+    }
     screen->count_frame(elapsed);
     // A track whose file has just arrived starts before the screen asks what is playing.
     audio->update();
@@ -265,6 +288,150 @@ void Game::set_screen(Screen* next) {
         music = track;
         audio->play_music(track, true);
     }
+}
+
+void Game::load_settings() {
+    const SettingsStore::Text stored = store.read();
+    settings = Settings::defaults();
+    settings_damaged = false;
+    if (stored.status == SettingsStore::Text::Unreadable) {
+        std::fprintf(stderr, "%s: cannot be read (%s); the default settings are used\n", store.file.c_str(),
+                     stored.reason.c_str());
+        settings_damaged = true;
+    } else if (stored.status == SettingsStore::Text::Found) {
+        std::vector<Settings::Problem> problems;
+        settings = Settings::parse(stored.text, problems);
+        for (const Settings::Problem& problem : problems) {
+            std::fprintf(stderr, "%s\n", Settings::describe(store.file, problem).c_str());
+        }
+        settings_damaged = !problems.empty();
+    }
+    settings.apply(input);
+    graphics_config.fullscreen = settings.fullscreen;
+    graphics_config.reduce_motion = reduce_motion_switch || settings.reduce_motion;
+    if (audio) {
+        audio->music_volume(settings.volume);
+        audio->set_muted(!settings.sound);
+    }
+}
+
+void Game::save_settings() {
+    if (store.file.empty()) return;
+    std::string reason;
+    if (settings_damaged) {
+        // The player's own lines are never lost: without a copy, nothing is written over them.
+        if (!store.keep_backup(reason)) {
+            std::fprintf(stderr, "%s: not saved, as no copy of the old file could be made (%s)\n", store.file.c_str(),
+                         reason.c_str());
+            return;
+        }
+        std::fprintf(stderr, "%s: the old file is kept as %s\n", store.file.c_str(), store.backup_path().c_str());
+        settings_damaged = false;
+    }
+    if (!store.write(settings.to_text(), reason)) {
+        std::fprintf(stderr, "%s: settings not saved (%s)\n", store.file.c_str(), reason.c_str());
+    }
+}
+
+Settings Game::current_settings() const {
+    Settings now = settings;
+    if (graphics) now.fullscreen = graphics->config.fullscreen;
+    if (audio) now.sound = !audio->muted;
+    now.reduce_motion = graphics ? graphics->config.reduce_motion : graphics_config.reduce_motion;
+    return now;
+}
+
+void Game::change_settings(const Settings& wanted) {
+    const Settings before = current_settings();
+    if (wanted == before) return;
+    if (graphics && wanted.fullscreen != graphics->config.fullscreen) graphics->toggle_fullscreen();
+    if (audio) {
+        audio->music_volume(wanted.volume);
+        audio->set_muted(!wanted.sound);
+    }
+    if (wanted.reduce_motion != before.reduce_motion) {
+        // The player's own choice now, over any switch, and kept.
+        reduce_motion_switch = false;
+        settings.reduce_motion = wanted.reduce_motion;
+        graphics_config.reduce_motion = wanted.reduce_motion;
+        if (graphics) graphics->config.reduce_motion = wanted.reduce_motion;
+    }
+    settings.sound = wanted.sound;
+    settings.volume = wanted.volume;
+    settings.fullscreen = graphics ? graphics->config.fullscreen : wanted.fullscreen;
+    if (wanted.keys != settings.keys || wanted.pads != settings.pads) {
+        settings.keys = wanted.keys;
+        settings.pads = wanted.pads;
+        settings.apply(input);
+    }
+    save_settings();
+}
+
+bool Game::menu_open() const { return menu_showing; }
+
+// Paused as when the player looks away, with the menu over the picture of the moment.
+void Game::open_menu() {
+    pause();
+    capture_picture();
+    menu.open(screen->menu_note());
+    menu.refresh(current_settings());
+    menu_showing = true;
+}
+
+void Game::close_menu() {
+    menu_showing = false;
+    resume();
+    // A key still down from the menu must be pressed anew to count in play.
+    input.let_go();
+}
+
+bool Game::menu_step() {
+    if (input.away()) {
+        // Nobody is looking: the menu waits as the paused game does.
+        if (input.visible() && input.window_changed()) {
+            draw_picture_dimmed();
+            menu.draw(*graphics);
+            graphics->flip();
+        }
+#ifndef __EMSCRIPTEN__
+        clock.wait_for_event(kPausedWaitMs);
+#endif
+        return true;
+    }
+    // F and M keep working, except while the menu waits for a new key, which may be one of them.
+    if (!menu.waiting()) {
+        if (input.take(Input::Fullscreen)) {
+            graphics->toggle_fullscreen();
+            settings.fullscreen = graphics->config.fullscreen;
+            save_settings();
+        }
+        if (input.take(Input::Mute)) {
+            toggle_mute();
+            notice_timer = 0;  // the menu says it itself
+            settings.sound = !audio->muted;
+            save_settings();
+        }
+    }
+    Settings wanted = current_settings();
+    const SettingsMenu::Result result = menu.update(input, wanted);
+    change_settings(wanted);
+    if (result == SettingsMenu::Result::Quit) return false;
+    if (result == SettingsMenu::Result::Close) {
+        close_menu();
+        return true;
+    }
+    menu.refresh(current_settings());
+    draw_picture_dimmed();
+    menu.draw(*graphics);
+    graphics->flip();
+    pace();
+    return true;
+}
+
+void Game::draw_picture_dimmed() {
+    graphics->clear();
+    if (paused_picture) SDL_RenderCopy(graphics->renderer.get(), paused_picture.get(), nullptr, nullptr);
+    graphics->draw_rect({0, 0}, {graphics->width(), graphics->height()}, kPausedDim, true);
 }
 
 void Game::pause() {
@@ -308,11 +475,9 @@ void Game::capture_picture() {
 void Game::draw_paused() {
     if (!paused_shown) capture_picture();
     paused_shown = true;
-    graphics->clear();
-    if (paused_picture) SDL_RenderCopy(graphics->renderer.get(), paused_picture.get(), nullptr, nullptr);
+    draw_picture_dimmed();
     const int w = graphics->width();
     const int h = graphics->height();
-    graphics->draw_rect({0, 0}, {w, h}, kPausedDim, true);
     if (!font.file.empty()) {
         const int y = (h - font.height) / 2;
         graphics->draw_rect({0, y - font.height / 2}, {w, y + font.height + font.height / 2}, 0x000000ffu, true);

@@ -15,6 +15,9 @@
 #include "framework/graphics.h"
 #include "framework/input.h"
 #include "framework/screen.h"
+#include "framework/settings.h"
+#include "framework/settings_menu.h"
+#include "framework/settings_store.h"
 #include "framework/text.h"
 
 // The frame every screen runs inside: SDL, the window, the mixer, the input and the
@@ -125,6 +128,21 @@ public:
     void resume();
     void toggle_mute();
 
+    // The player's settings: read from `store` (each line that cannot be used said on stderr),
+    // then applied to the input and to the window and sound still to be made.
+    void load_settings();
+    // Writes `settings` when the store has a file; a failure is one line and play goes on.
+    // The first write over a file that was not read whole keeps the old one beside it first.
+    void save_settings();
+    // What the player has now: `settings` with the window's and the sound's actual state.
+    Settings current_settings() const;
+    // Makes `wanted` real (sound, volume, fullscreen, reduced motion, bindings) and keeps it
+    // in `settings`, then saves when anything changed.
+    void change_settings(const Settings& wanted);
+    bool menu_open() const;
+    void open_menu();
+    void close_menu();
+
     Graphics::Config graphics_config;
     Audio::Config audio_config;
     Input input;
@@ -143,9 +161,21 @@ public:
     std::uint32_t last_flip = 0;
     std::string notice;
     std::int32_t notice_timer = 0;  // ms left of the notice line, fading over the last ones
+    // The file's settings (not a command line's switches), and where they are kept: a store
+    // without a file (tests, tools) reads and writes nothing.
+    Settings settings = Settings::defaults();
+    SettingsStore store{std::string()};
+    // The file could not be read whole: keep a copy before writing over it.
+    bool settings_damaged = false;
+    // The command line asked for reduced motion: it wins until the player changes it here.
+    bool reduce_motion_switch = false;
+    SettingsMenu menu;
+    bool menu_showing = false;
 
 private:
     void draw_paused();
+    bool menu_step();
+    void draw_picture_dimmed();
     void capture_picture();
     void draw_notice(std::uint32_t elapsed);
     void pace();

@@ -12,6 +12,9 @@ Config::Config() {
     font = Content::kFontSheet;
     font_width = Content::kGlyphWidth;
     font_height = Content::kGlyphHeight;
+    box = Content::kBoxSheet;
+    box_cell = Content::kBoxCell;
+    remember_settings = true;
 }
 
 const Config kConfig;

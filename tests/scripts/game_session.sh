@@ -46,6 +46,8 @@ game_cleanup() {
 }
 GAME_TMP=$(mktemp -d)
 trap game_cleanup EXIT
+# The game keeps the player's settings under XDG_DATA_HOME: a test's own, never the tester's.
+export XDG_DATA_HOME=$GAME_TMP/data
 
 # game_start <working folder> [command...]: the game ($BINARY unless a command is given, such
 # as wine and a .exe); its stderr goes to $GAME_ERR.
