@@ -52,8 +52,9 @@ bool Game::no_display(const char* requested, const char* driver) {
 }
 
 Game::Arguments Game::read_arguments(Config config, int argc, const char* const argv[]) {
-    Arguments arguments{std::move(config)};
-    const std::string_view seed_with_value = std::string_view(kSeedSwitch) + "=";
+    Arguments arguments;
+    arguments.config = std::move(config);
+    const std::string seed_with_value = std::string(kSeedSwitch) + "=";
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view argument = argv[i];
         if (argument == kReduceMotionSwitch) {

@@ -10,18 +10,6 @@
 
 namespace {
 
-// push_button's event, a type of SDL's own numbering taken once; 0 when SDL has none left.
-Uint32 button_event() {
-    static const Uint32 type = [] {
-        const Uint32 registered = SDL_RegisterEvents(1);
-        return registered == static_cast<Uint32>(-1) ? 0u : registered;
-    }();
-    return type;
-}
-
-// Button numbers are small, with room above the last for the frame's own.
-constexpr int kLastButton = 31;
-
 // SDL's browser joysticks make their GUID from the pad's name, so a mapping row chosen by that
 // name or GUID can be any desktop layout. A pad the browser reports in its "standard" mapping
 // has one fixed layout whatever its name: it gets that layout, under its own GUID.
@@ -72,6 +60,22 @@ void map_standard_pad(int index) {
 
 }  // namespace
 #endif
+
+namespace {
+
+// push_button's event, a type of SDL's own numbering taken once; 0 when SDL has none left.
+Uint32 button_event() {
+    static const Uint32 type = [] {
+        const Uint32 registered = SDL_RegisterEvents(1);
+        return registered == static_cast<Uint32>(-1) ? 0u : registered;
+    }();
+    return type;
+}
+
+// Button numbers are small, with room above the last for the frame's own.
+constexpr int kLastButton = 31;
+
+}  // namespace
 
 // clang-format off
 const Input::KeyBinds Input::kDefaultKeyBinds = {

@@ -296,6 +296,8 @@ void CaveScreen::draw(Graphics& graphics) const {
     if (!dialog.message.empty()) dialog.draw(graphics);
 }
 
+std::string CaveScreen::menu_note() const { return "Seed of this cave: " + std::to_string(seed); }
+
 Screen* CaveScreen::next_screen() const {
     if (player.has_amulet) return new WinScreen(play_time, run_seed);
     return new TitleScreen(run_seed);

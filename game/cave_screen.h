@@ -54,6 +54,8 @@ public:
     void draw(Graphics& graphics) const override;
     // The ending when the amulet is held, else the title.
     Screen* next_screen() const override;
+    // The cave's seed, for the player to pass on: `grotmere --seed N` plays the same cave.
+    std::string menu_note() const override;
 
     void move_to(const CaveFloor::Position& p);
     // The current floor's track, sought to music_position.

@@ -40,11 +40,12 @@ EM_JS(int, page_seed, (char* buffer, int size), {
 namespace {
 
 // The browser owns the loop: it calls one step per animation frame and must get control back.
-// The page, not a command line, tells of reduced motion here, each frame anew, so that a change
-// in the system's settings shows at once.
+// The page, not a command line, tells of the system's wish for reduced motion here, each frame
+// anew, so that a change in the system's settings shows at once; the player's own setting
+// (the menu) asks for it too.
 void browser_step(void* data) {
     Game& game = *static_cast<Game*>(data);
-    game.graphics->config.reduce_motion = page_reduces_motion() != 0;
+    game.graphics->config.reduce_motion = page_reduces_motion() != 0 || game.settings.reduce_motion;
     if (!game.step()) emscripten_cancel_main_loop();
 }
 
@@ -88,6 +89,22 @@ int main(int /*argc*/, char* /*argv*/[]) {
 
 #else
 
+#include "framework/settings_store.h"
+
+namespace {
+
+// The controls as the player's file has them, quietly: what is wrong in it is said when the
+// game starts.
+std::string help_text() {
+    const SettingsStore store;
+    const SettingsStore::Text stored = store.read();
+    if (stored.status != SettingsStore::Text::Found) return Usage::help(Settings::defaults(), false, store.file);
+    std::vector<Settings::Problem> ignored;
+    return Usage::help(Settings::parse(stored.text, ignored), true, store.file);
+}
+
+}  // namespace
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -113,7 +130,7 @@ int main(int argc, char* argv[]) {
     // Before any window or sound: the answer is all the player asked for.
     if (arguments.help || arguments.version) {
         answer_in_console();
-        const std::string text = arguments.help ? Usage::help(Input(), "") : Usage::version();
+        const std::string text = arguments.help ? help_text() : Usage::version();
         std::fputs(text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

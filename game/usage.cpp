@@ -1,34 +1,15 @@
 #include "game/usage.h"
 
 #include <SDL_gamecontroller.h>
-#include <SDL_scancode.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "framework/game.h"
+#include "framework/settings_menu.h"
 
 namespace {
-
-// What each button does in this game, in the order a player learns them. B, X, Y, L and R are
-// bound but read by no screen, so they are left out.
-struct Action {
-    Input::Button button;
-    std::string_view does;
-};
-constexpr std::array kActions = {
-    Action{Input::Up, "walk up"},
-    Action{Input::Down, "walk down"},
-    Action{Input::Left, "walk left"},
-    Action{Input::Right, "walk right"},
-    Action{Input::A, "inspect, turn a story page"},
-    Action{Input::Start, "start a game from the story"},
-    Action{Input::Select, "show the floor's map"},
-    Action{Input::Fullscreen, "fullscreen on or off"},
-    Action{Input::Mute, "sound off or on"},
-};
 
 // A stick is one thing to a player, whichever of its two axes walks.
 std::string axis_name(std::int32_t axis) {
@@ -44,35 +25,27 @@ std::string axis_name(std::int32_t axis) {
     }
 }
 
-// Names sorted and each once, so that the text is the same whatever order the tables hash into.
-std::string joined(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
+// The controller's buttons, then the sticks that walk (the menu moves no stick).
+std::string pad_of(const Settings& settings, Input::Button button) {
+    std::vector<std::string> names;
+    for (const SDL_GameControllerButton pad : settings.pads_of(button)) names.push_back(SettingsMenu::pad_label(pad));
+    std::vector<std::string> sticks;
+    for (const auto& [axis, directions] : Input::kDefaultAxisBinds) {
+        if (directions.first == button || directions.second == button) sticks.push_back(axis_name(axis));
+    }
+    std::sort(sticks.begin(), sticks.end());
+    sticks.erase(std::unique(sticks.begin(), sticks.end()), sticks.end());
+    names.insert(names.end(), sticks.begin(), sticks.end());
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
     return text;
 }
 
-std::string keys_of(const Input& input, Input::Button button) {
-    std::vector<std::string> names;
-    for (const auto& [key, bound] : input.key_binds) {
-        if (bound == button) names.emplace_back(SDL_GetScancodeName(static_cast<SDL_Scancode>(key)));
-    }
-    return joined(std::move(names));
-}
-
-std::string pad_of(const Input& input, Input::Button button) {
-    std::vector<std::string> names;
-    for (const auto& [pad_button, bound] : input.pad_binds) {
-        if (bound != button) continue;
-        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(pad_button));
-        if (name != nullptr) names.emplace_back(name);
-    }
-    for (const auto& [axis, directions] : input.axis_binds) {
-        if (directions.first != button && directions.second != button) continue;
-        names.emplace_back(axis_name(axis));
-    }
-    return joined(std::move(names));
+std::string keys_of(const Settings& settings, Input::Button button) {
+    std::string text;
+    for (const SDL_Scancode key : settings.keys_of(button))
+        text += (text.empty() ? "" : ", ") + Settings::key_name(key);
+    return text.empty() ? "(no key)" : text;
 }
 
 std::string padded(std::string_view text, std::size_t width) {
@@ -85,7 +58,7 @@ std::string padded(std::string_view text, std::size_t width) {
 
 namespace Usage {
 
-std::string help(const Input& input, std::string_view settings_file) {
+std::string help(const Settings& settings, bool own, std::string_view settings_file) {
     std::string text =
         "Usage: grotmere [switch]...\n"
         "Walk a shifting cave down to the Kestrillo Amulet and back out.\n"
@@ -95,18 +68,22 @@ std::string help(const Input& input, std::string_view settings_file) {
             "start every game of this run from cave N, a whole number from\n"
             "                    0 to 4294967295; the menu (Escape) shows the seed of the\n"
             "                    cave being played, to pass on\n";
-    text += "  " + padded(Game::kReduceMotionSwitch, 18) + "a still picture for this run: the screen does not shake\n";
+    text += "  " + padded(Game::kReduceMotionSwitch, 18) +
+            "a still picture for this run: the screen does not shake\n"
+            "                    (the settings file is not changed)\n";
     text += "  " + padded(std::string(Game::kHelpSwitch) + ", -h", 18) + "show this and quit\n";
     text += "  " + padded(Game::kVersionSwitch, 18) + "show the version and quit\n";
     text +=
         "\n"
-        "Sound, fullscreen, reduced motion and the controls are changed in the menu\n"
-        "(Escape) and kept in\n  ";
+        "Sound, volume, fullscreen, reduced motion and the controls are changed in the\n"
+        "menu (Escape) and kept in\n  ";
     text += settings_file.empty() ? "(no per-user folder on this system: nothing is kept)" : std::string(settings_file);
-    text += "\n\nControls (keyboard; controller):\n";
-    for (const Action& action : kActions) {
-        text += "  " + padded(action.does, 30) + keys_of(input, action.button);
-        const std::string pad = pad_of(input, action.button);
+    text += "\n\nControls";
+    text += own ? ", as your settings file has them" : "";
+    text += " (keys; controller):\n";
+    for (const Settings::Action& action : Settings::kActions) {
+        text += "  " + padded(action.label, 14) + keys_of(settings, action.button);
+        const std::string pad = pad_of(settings, action.button);
         if (!pad.empty()) text += "; " + pad;
         text += "\n";
     }

@@ -296,14 +296,14 @@ TEST(GameArguments, ReadsTheSwitchesAndNamesTheRest) {
     const std::string kUnknown = " ignored (--help lists the switches)";
     const struct {
         std::vector<const char*> argv;
-        bool reduce_motion = false;
-        bool help = false;
-        bool version = false;
+        bool reduce_motion;
+        bool help;
+        bool version;
         std::optional<std::uint32_t> seed;
         std::vector<std::string> problems;
     } cases[] = {
-        {{"grotmere"}},
-        {{"grotmere", "--reduce-motion"}, true},
+        {{"grotmere"}, false, false, false, {}, {}},
+        {{"grotmere", "--reduce-motion"}, true, false, false, {}, {}},
         {{"grotmere", "--fullscreen", "--reduce-motion", "cave"},
          true,
          false,
@@ -313,16 +313,16 @@ TEST(GameArguments, ReadsTheSwitchesAndNamesTheRest) {
         {{"grotmere", "--reduce-motion=no"}, false, false, false, {}, {"Unknown switch --reduce-motion=no" + kUnknown}},
         {{"grotmere", "--REDUCE-MOTION"}, false, false, false, {}, {"Unknown switch --REDUCE-MOTION" + kUnknown}},
         {{"grotmere", "-reduce-motion"}, false, false, false, {}, {"Unknown switch -reduce-motion" + kUnknown}},
-        {{"--reduce-motion"}},
-        {{"grotmere", nullptr, "--reduce-motion"}},
-        {{}},
-        {{"grotmere", "--help"}, false, true},
-        {{"grotmere", "-h", "--reduce-motion"}, true, true},
-        {{"grotmere", "--version"}, false, false, true},
-        {{"grotmere", "--seed", "42"}, false, false, false, 42u},
-        {{"grotmere", "--seed=4294967295"}, false, false, false, 4294967295u},
-        {{"grotmere", "--seed", "0", "--reduce-motion"}, true, false, false, 0u},
-        {{"grotmere", "--seed", "7", "--seed", "8"}, false, false, false, 8u},
+        {{"--reduce-motion"}, false, false, false, {}, {}},
+        {{"grotmere", nullptr, "--reduce-motion"}, false, false, false, {}, {}},
+        {{}, false, false, false, {}, {}},
+        {{"grotmere", "--help"}, false, true, false, {}, {}},
+        {{"grotmere", "-h", "--reduce-motion"}, true, true, false, {}, {}},
+        {{"grotmere", "--version"}, false, false, true, {}, {}},
+        {{"grotmere", "--seed", "42"}, false, false, false, 42u, {}},
+        {{"grotmere", "--seed=4294967295"}, false, false, false, 4294967295u, {}},
+        {{"grotmere", "--seed", "0", "--reduce-motion"}, true, false, false, 0u, {}},
+        {{"grotmere", "--seed", "7", "--seed", "8"}, false, false, false, 8u, {}},
         // A seed that cannot be taken: the system's seed, and the line says what was given.
         {{"grotmere", "--seed", "4294967296"}, false, false, false, {}, {"--seed 4294967296" + kBadSeed}},
         {{"grotmere", "--seed=-1"}, false, false, false, {}, {"--seed=-1" + kBadSeed}},

@@ -115,7 +115,8 @@ std::vector<Picture> first_floor(const CaveScreen& cave) {
 TEST(CaveScreenSeed, ACaveFromTheSystemsSeedShowsThatSeed) {
     const CaveScreen random;
     EXPECT_EQ(first_floor(CaveScreen(random.seed)), first_floor(random));
-    EXPECT_EQ(CaveScreen(kSeed).seed, kSeed);
+    EXPECT_EQ(random.menu_note(), "Seed of this cave: " + std::to_string(random.seed));
+    EXPECT_EQ(CaveScreen(4294967295u).menu_note(), "Seed of this cave: 4294967295");
 }
 
 // A seed of the player's starts every game of the run, through the ending and the title
