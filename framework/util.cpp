@@ -8,8 +8,10 @@
 #include <SDL.h>
 
 #if defined(_WIN32)
-#include <wincrypt.h>
+// windows.h first: wincrypt.h uses its types.
 #include <windows.h>
+
+#include <wincrypt.h>
 #elif defined(__linux__)
 #include <fcntl.h>
 #include <sys/random.h>
