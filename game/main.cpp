@@ -31,13 +31,16 @@ EM_JS(int, page_reduces_motion, (), { return globalThis.grotmereReduceMotion ===
 // without one; at most `size` - 1 bytes of it are copied.
 EM_JS(int, page_seed, (char* buffer, int size), {
     const seed = globalThis.grotmereSeed;
-    if (typeof seed !== 'string') return -1;
+    if (typeof seed !== "string") return -1;
     stringToUTF8(seed, buffer, size);
     return lengthBytesUTF8(seed);
 });
 // clang-format on
 
 namespace {
+
+// The one game, for what the page asks of it below (main's own is a static of main).
+Game* the_game = nullptr;
 
 // The browser owns the loop: it calls one step per animation frame and must get control back.
 // The page, not a command line, tells of the system's wish for reduced motion here, each frame
@@ -64,11 +67,6 @@ std::optional<std::uint32_t> seed_from_page() {
 
 }  // namespace
 
-namespace {
-// Static: main's frame is unwound while the browser keeps calling steps on the game.
-Game* the_game = nullptr;
-}  // namespace
-
 // What the page asks of the game (web/page.js). Its touch controls press the game's own
 // buttons, so that no key the player remaps can take them away; queued with the keys, in the
 // order they come. Its sound button shows whether the sound is off.
@@ -79,6 +77,7 @@ EMSCRIPTEN_KEEPALIVE int sound_is_off() { return the_game && the_game->audio && 
 }
 
 int main(int /*argc*/, char* /*argv*/[]) {
+    // Static: main's frame is unwound below while the browser keeps calling steps on the game.
     static Game game(kConfig);
     the_game = &game;
     if (!game.start(new TitleScreen(seed_from_page()))) return 1;

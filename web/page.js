@@ -100,10 +100,15 @@ document.addEventListener('fullscreenchange', () => {
 const kButtons = { up: 1, down: 2, left: 3, right: 4, start: 5, map: 6, a: 7, sound: 18 };
 const holds = new Map();  // button name -> number of fingers holding it
 
+// The game's own functions, once it runs (before, they exist but cannot be called).
+function game() {
+  return globalThis.Module?.calledRun ? Module : null;
+}
+
 // Before the game runs there is nobody to press for; the press is dropped.
 function sendButton(down, name) {
-  const send = down ? globalThis.Module?._press_button : globalThis.Module?._release_button;
-  if (send) send(kButtons[name]);
+  const running = game();
+  if (running) (down ? running._press_button : running._release_button)(kButtons[name]);
 }
 
 function hold(name) {
@@ -270,12 +275,12 @@ layout();
 (() => {
   const sound = document.getElementById('sound');
   function show() {
-    const off = globalThis.Module?._sound_is_off?.() === 1;
+    requestAnimationFrame(show);
+    const off = game()?._sound_is_off() === 1;
     if (sound.classList.contains('muted') !== off) {
       sound.classList.toggle('muted', off);
       sound.setAttribute('aria-pressed', String(off));
     }
-    requestAnimationFrame(show);
   }
   requestAnimationFrame(show);
 })();
