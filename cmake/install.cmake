@@ -43,6 +43,7 @@ set(_weekdays Sat Sun Mon Tue Wed Thu Fri)
 list(GET _weekdays ${_weekday} _weekday_name)
 set(GROTMERE_RELEASE_DATE_RFC2822 "${_weekday_name}, ${_day} ${_month_name} ${GROTMERE_RELEASE_YEAR} 12:00:00 +0000")
 
+include(${PROJECT_SOURCE_DIR}/cmake/release_notes.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/grotmere.sh ${CMAKE_BINARY_DIR}/packaging/grotmere @ONLY)
 foreach(file ${GROTMERE_APP_ID}.metainfo.xml grotmere.6 copyright changelog)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/${file} ${CMAKE_BINARY_DIR}/packaging/${file} @ONLY)

@@ -23,7 +23,7 @@ PACKAGE_TEST_PACKAGES=("${DPKG_DEV_PACKAGES[@]}" desktop-file-utils appstream fi
     diffoscope-minimal)
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64 icoutils zip nsis)
 WINDOWS_TEST_PACKAGES=(wine wine64 unzip liblnk-utils binutils)
-WEB_BUILD_PACKAGES=(emscripten)
+WEB_BUILD_PACKAGES=(emscripten binaryen brotli)
 # The browser, and Node.js with npm to fetch and run the test's driver (playwright-core).
 WEB_TEST_PACKAGES=(chromium nodejs npm)
 # Every list above: what `./run.sh test` installs.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "framework/arrivals.h"
+#include "framework/load_once.h"
 #include "framework/util.h"
 
 void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -132,23 +133,22 @@ void Audio::set_muted(bool mute) {
     Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
 }
 
+// Without a mixer every load would fail and blame a good file: sound is off, said once when the
+// mixer would not open, and nothing is loaded.
 Mix_Chunk* Audio::load_chunk(const std::string& name) {
-    const std::string path = Util::content_path(name);
-    const auto found = samples.find(path);
-    if (found != samples.end()) return found->second.get();
-    // Without a mixer every load would fail and blame a good file; sound is off, said once.
-    if (!mixer_open) return samples.emplace(path, nullptr).first->second.get();
-    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
-    if (!chunk) std::fprintf(stderr, "Couldn't load sample %s: %s\n", path.c_str(), SDL_GetError());
-    return samples.emplace(path, std::move(chunk)).first->second.get();
+    return load_once(samples, Util::content_path(name), [this](const std::string& path) {
+        if (!mixer_open) return ChunkPtr();
+        ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+        if (!chunk) std::fprintf(stderr, "Couldn't load sample %s: %s\n", path.c_str(), SDL_GetError());
+        return chunk;
+    });
 }
 
 Mix_Music* Audio::load_music(const std::string& name) {
-    const std::string path = Util::content_path(name);
-    const auto found = tracks.find(path);
-    if (found != tracks.end()) return found->second.get();
-    if (!mixer_open) return tracks.emplace(path, nullptr).first->second.get();
-    MusicPtr music(Mix_LoadMUS(path.c_str()));
-    if (!music) std::fprintf(stderr, "Couldn't load music %s: %s\n", path.c_str(), SDL_GetError());
-    return tracks.emplace(path, std::move(music)).first->second.get();
+    return load_once(tracks, Util::content_path(name), [this](const std::string& path) {
+        if (!mixer_open) return MusicPtr();
+        MusicPtr music(Mix_LoadMUS(path.c_str()));
+        if (!music) std::fprintf(stderr, "Couldn't load music %s: %s\n", path.c_str(), SDL_GetError());
+        return music;
+    });
 }

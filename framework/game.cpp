@@ -391,7 +391,7 @@ bool Game::menu_step() {
         // Nobody is looking: the menu waits as the paused game does.
         if (input.visible() && input.window_changed()) {
             draw_picture_dimmed();
-            menu.draw(*graphics);
+            if (!font.file.empty()) menu.draw(*graphics);
             graphics->flip();
         }
 #ifndef __EMSCRIPTEN__
@@ -423,7 +423,8 @@ bool Game::menu_step() {
     }
     menu.refresh(current_settings());
     draw_picture_dimmed();
-    menu.draw(*graphics);
+    // Without the game's font (tests of the frame) the menu works unseen.
+    if (!font.file.empty()) menu.draw(*graphics);
     graphics->flip();
     pace();
     return true;

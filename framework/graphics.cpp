@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/arrivals.h"
+#include "framework/load_once.h"
 #include "framework/util.h"
 
 void Graphics::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -122,23 +123,23 @@ void Graphics::set_color(int color) {
                            static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
 }
 
+// Looked up by the file's name first, so that a frame's blits build no path.
 SDL_Texture* Graphics::load_image(const std::string& file) {
     if (auto it = textures.find(ContentPath{file}); it != textures.end()) return it->second.get();
     const std::string path = Util::content_path(file);
     // Still on its way is not lost: no entry, so the first frame after it arrives shows it.
     if (Util::arriving(path)) return nullptr;
-
-    TexturePtr texture;
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (surface) {
-        texture.reset(SDL_CreateTextureFromSurface(renderer.get(), surface));
-        SDL_FreeSurface(surface);
-    }
-    // A picture too large for the renderer, or a renderer without memory, is as lost to the
-    // player as a missing file, and said the same way.
-    if (!texture) std::fprintf(stderr, "Unable to load %s: %s\n", file.c_str(), SDL_GetError());
-    // A failed load stays in the cache as an empty entry, so it is neither retried nor reported again.
-    return textures.emplace(path, std::move(texture)).first->second.get();
+    return load_once(textures, path, [this, &file](const std::string& found_at) {
+        TexturePtr texture;
+        if (SDL_Surface* surface = IMG_Load(found_at.c_str())) {
+            texture.reset(SDL_CreateTextureFromSurface(renderer.get(), surface));
+            SDL_FreeSurface(surface);
+        }
+        // A picture too large for the renderer, or a renderer without memory, is as lost to the
+        // player as a missing file, and said the same way.
+        if (!texture) std::fprintf(stderr, "Unable to load %s: %s\n", file.c_str(), SDL_GetError());
+        return texture;
+    });
 }
 
 void Graphics::blit(const std::string& file) {
@@ -194,28 +195,21 @@ void Graphics::draw_line(Point a, Point b, unsigned int color) {
         SDL_RenderDrawLine(renderer.get(), a.x, a.y, b.x, b.y);
         return;
     }
-    // One pixel per step along the longer axis; each float is named so that the
+    // One pixel per step along the longer axis, u (y when it is strictly longer, else x), from
+    // the end lower on it; across it, v, the nearest pixel. Each float is named so that the
     // quotient, product and sum round in that order on any compiler.
-    if (std::abs(a.x - b.x) < std::abs(a.y - b.y)) {
-        const Point s = a.y < b.y ? a : b;
-        const Point e = a.y < b.y ? b : a;
-        for (int y = s.y; y <= e.y; ++y) {
-            const float t = static_cast<float>(y - s.y) / static_cast<float>(e.y - s.y);
-            const float along = t * static_cast<float>(e.x - s.x);
-            const float x = along + static_cast<float>(s.x);
-            set_color(static_cast<int>(color));
-            SDL_RenderDrawPoint(renderer.get(), nearest(x), y);
-        }
-    } else {
-        const Point s = a.x < b.x ? a : b;
-        const Point e = a.x < b.x ? b : a;
-        for (int x = s.x; x <= e.x; ++x) {
-            const float t = static_cast<float>(x - s.x) / static_cast<float>(e.x - s.x);
-            const float along = t * static_cast<float>(e.y - s.y);
-            const float y = along + static_cast<float>(s.y);
-            set_color(static_cast<int>(color));
-            SDL_RenderDrawPoint(renderer.get(), x, nearest(y));
-        }
+    const bool steep = std::abs(a.x - b.x) < std::abs(a.y - b.y);
+    const auto u_of = [steep](Point p) { return steep ? p.y : p.x; };
+    const auto v_of = [steep](Point p) { return steep ? p.x : p.y; };
+    const Point s = u_of(a) < u_of(b) ? a : b;
+    const Point e = u_of(a) < u_of(b) ? b : a;
+    for (int u = u_of(s); u <= u_of(e); ++u) {
+        const float t = static_cast<float>(u - u_of(s)) / static_cast<float>(u_of(e) - u_of(s));
+        const float along = t * static_cast<float>(v_of(e) - v_of(s));
+        const float v = along + static_cast<float>(v_of(s));
+        set_color(static_cast<int>(color));
+        const int pixel = nearest(v);
+        SDL_RenderDrawPoint(renderer.get(), steep ? pixel : u, steep ? u : pixel);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "framework/graphics.h"
 
-Rect::Rect(double left_, double top_, double right_, double bottom_)
-    : top(top_), left(left_), right(right_), bottom(bottom_) {}
+Rect::Rect(double left_x, double top_y, double right_x, double bottom_y)
+    : top(top_y), left(left_x), right(right_x), bottom(bottom_y) {}
 
 bool Rect::intersect(const Rect& other) const {
     return other.right > left && right > other.left && other.bottom > top && bottom > other.top;

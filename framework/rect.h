@@ -2,12 +2,12 @@
 
 class Graphics;
 
-// Axis-aligned collision rectangle in world pixels. Stored top, left, right, bottom,
-// but built as Rect(left, top, right, bottom).
+// Axis-aligned collision rectangle in world pixels.
 class Rect {
 public:
     Rect() = default;
-    Rect(double left, double top, double right, double bottom);
+    // From its top-left and bottom-right corners, each x before y, as points are written.
+    Rect(double left_x, double top_y, double right_x, double bottom_y);
 
     // Overlap with positive area; touching edges do not intersect.
     bool intersect(const Rect& other) const;

@@ -15,9 +15,9 @@ void Text::draw(Graphics& graphics, const std::string& text, int x, int y, Align
     for (const char c : text) {
         const int ch = static_cast<unsigned char>(c);
         Graphics::Rect source{0, 0, width, height};
-        if (ch >= 32 && ch <= 126) {
-            source.x = width * ((ch - 32) % 16);
-            source.y = height * ((ch - 32) / 16);
+        if (ch >= kFirstCode && ch <= kLastCode) {
+            source.x = width * ((ch - kFirstCode) % kColumns);
+            source.y = height * ((ch - kFirstCode) / kColumns);
         }
         graphics.blit(file, source, {pen_x, pen_y, width, height});
         if (ch == '\n' && alignment == Left) {

@@ -3,11 +3,18 @@
 
 class Graphics;
 
-// Bitmap text from a font sheet: codes 32..126 in cells of width x height, 16 to a row.
-// Every other byte draws the (blank) space cell, so text never draws garbage.
+// Bitmap text from a font sheet of cells of width x height.
 class Text {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
+
+    // Every font sheet's layout: the codes kFirstCode to kLastCode in code order, kColumns cells
+    // a row. Every other byte draws the first cell, the space, which a sheet keeps blank, so
+    // text never draws garbage.
+    static constexpr int kFirstCode = 32;
+    static constexpr int kLastCode = 126;
+    static constexpr int kColumns = 16;
+    static constexpr int kRows = (kLastCode - kFirstCode) / kColumns + 1;
 
     Text(const std::string& file, int width, int height);
 

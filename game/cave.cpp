@@ -27,26 +27,24 @@ constexpr int side_mask(bool left, bool below, bool right, bool above) {
            (above ? Content::kMaskAbove : 0);
 }
 
-// The sprite of `tile` when its neighbours match as `mask` says (Content::kMask* bits): chests
-// and floor ignore them, entrances and exits look only left and right, the rest take all four.
+// The sprite of `tile` when its neighbours match as `mask` says (Content::kMask* bits), by the
+// tile's pieces: openings look only left and right, groups of sixteen at all four sides.
 constexpr int sprite_for(Tile tile, int mask) {
-    const int sides = ((mask & Content::kMaskLeft) != 0 ? 1 : 0) + ((mask & Content::kMaskRight) != 0 ? 2 : 0);
-    switch (tile) {
-    case Tile::Chest: return Content::kChestSprite;
-    case Tile::OpenChest: return Content::kOpenChestSprite;
-    case Tile::Floor: return Content::kFloorSprite;
-    case Tile::Entrance: return Content::kEntranceSprites + sides;
-    case Tile::Exit: return Content::kExitSprites + sides;
-    case Tile::Wall: return Content::kRockSprites + mask;
-    case Tile::Hole: return Content::kHoleSprites + mask;
-    case Tile::Water: return Content::kWaterSprites + mask;
-    case Tile::Lava: return Content::kLavaSprites + mask;
-    default: return 0;
+    const RoomCells::TileFacts& facts = RoomCells::facts(tile);
+    switch (facts.pieces) {
+    case RoomCells::Pieces::Opening: {
+        const int left = (mask & Content::kMaskLeft) != 0 ? 1 : 0;
+        const int right = (mask & Content::kMaskRight) != 0 ? 2 : 0;
+        return facts.first_sprite + left + right;
     }
+    case RoomCells::Pieces::FourSides: return facts.first_sprite + mask;
+    case RoomCells::Pieces::One: break;
+    }
+    return facts.first_sprite;
 }
 
 // sprite_for of every tile value and mask, for the pass over a whole room.
-constexpr int kTileValues = static_cast<int>(Tile::Marker) + 1;
+constexpr int kTileValues = RoomCells::kTileKinds;
 constexpr int kMasks = Content::kMaskLeft + Content::kMaskBelow + Content::kMaskRight + Content::kMaskAbove + 1;
 struct SpriteTable {
     std::int32_t sprite[kTileValues][kMasks] = {};
@@ -64,7 +62,7 @@ constexpr SpriteTable kSpriteTable = make_sprite_table();
 
 Cave::Cave()
     : sprites(Content::kTileSheet, Content::kTileColumns, Content::kTileSize, Content::kTileSize),
-      rng(5489u),
+      rng(Mt19937::default_seed),
       cells() {}
 
 void Cave::generate(std::uint32_t seed) { CaveGeneration::generate(cells, rng, seed); }

@@ -331,17 +331,22 @@ void CaveFloor::shuffle_rooms(int x, int y, std::optional<Rect> keep_clear) {
     finish();
 }
 
-unsigned int CaveFloor::map_colour(Tile tile) {
-    // By the tile's value, Floor to OpenChest; anything else shows magenta.
-    constexpr std::array<unsigned int, 10> kColours{
-        0x993311ffu, 0xaaaaaaffu, 0xaaaaaaffu,  // Floor, Wall, Reserved
-        0x222222ffu, 0x0000ffffu, 0xff0000ffu,  // Hole, Water, Lava
-        0xcc6622ffu, 0x551100ffu,               // Entrance, Exit
-        0xffff00ffu, 0x997700ffu,               // Chest, OpenChest
-    };
-    const auto value = static_cast<std::size_t>(tile);
-    return value < kColours.size() ? kColours[value] : 0xff00ffffu;
-}
+// The tile's own colour; any value that is no tile shows as Marker does, magenta.
+unsigned int CaveFloor::map_colour(Tile tile) { return RoomCells::facts(tile).map_colour; }
+
+// The map's colours are fixed: the tile table must go on giving these.
+static_assert(RoomCells::facts(Tile::Floor).map_colour == 0x993311ffu);
+static_assert(RoomCells::facts(Tile::Wall).map_colour == 0xaaaaaaffu);
+static_assert(RoomCells::facts(Tile::Reserved).map_colour == 0xaaaaaaffu);
+static_assert(RoomCells::facts(Tile::Hole).map_colour == 0x222222ffu);
+static_assert(RoomCells::facts(Tile::Water).map_colour == 0x0000ffffu);
+static_assert(RoomCells::facts(Tile::Lava).map_colour == 0xff0000ffu);
+static_assert(RoomCells::facts(Tile::Entrance).map_colour == 0xcc6622ffu);
+static_assert(RoomCells::facts(Tile::Exit).map_colour == 0x551100ffu);
+static_assert(RoomCells::facts(Tile::Chest).map_colour == 0xffff00ffu);
+static_assert(RoomCells::facts(Tile::OpenChest).map_colour == 0x997700ffu);
+static_assert(RoomCells::facts(Tile::OutOfBounds).map_colour == 0xff00ffffu);
+static_assert(RoomCells::facts(static_cast<Tile>(200)).map_colour == 0xff00ffffu);
 
 void CaveFloor::draw(Graphics& graphics, MapCells shown) const {
     for (int i = 0; i < kRooms; ++i) {

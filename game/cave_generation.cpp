@@ -94,57 +94,17 @@ public:
         } while (!keep_only_biggest());
     }
 
+    // Writes the kept layout into the cells and labels its rock regions: the ring's, and each
+    // island with its cells and size.
     void find_regions() {
         RoomRows rock;
         for (int y = 0; y < RoomCells::height; ++y) rock[y] = rock_[y + kPad] & kRoomBits;
-        RoomRows ring{};
-        ring[0] = rock[0];
-        ring[RoomCells::height - 1] = rock[RoomCells::height - 1];
-        for (int y = 1; y < RoomCells::height - 1; ++y) {
-            ring[y] = rock[y] & (column_bit(0) | column_bit(RoomCells::width - 1));
-        }
-        RockBits::flood_rows(ring, rock);
-
-        static_assert(static_cast<int>(Tile::Floor) == 0 && static_cast<int>(Tile::Wall) == 1);
-        for (int y = 0; y < RoomCells::height; ++y) {
-            const Row bits = rock[y] >> kPad;
-            for (int x = 0; x < RoomCells::width; ++x) {
-                cells_[RoomCells::index_of(x, y)] = Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
-            }
-        }
-        label_.fill(kRing);
-        int filled = 0;
-        int regions = 0;
+        const RoomRows ring = ring_region(rock);
+        write_tiles(rock);
         for (int y = 0; y < RoomCells::height; ++y) {
             island_[y] = rock[y] & ~ring[y];
         }
-        for (int y = 0; y < RoomCells::height; ++y) {
-            for (Row bits = island_[y]; bits != 0; bits &= bits - 1) {
-                const int start = RoomCells::index_of(std::countr_zero(bits) - kPad, y);
-                if (label_[start] != kRing) continue;
-                const int region = regions++;
-                region_start_[region] = filled;
-                int taken = filled;
-                label_[start] = static_cast<std::int16_t>(region);
-                members_[filled++] = static_cast<std::int16_t>(start);
-                // members_ doubles as the work queue, so a region's cells end up together.
-                while (taken < filled) {
-                    const int cell = members_[taken++];
-                    const int cx = cell % RoomCells::width;
-                    const int cy = cell / RoomCells::width;
-                    const int neighbours[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
-                    for (const auto& n : neighbours) {
-                        // Islands never reach the ring, so their neighbours all lie inside.
-                        const int next = RoomCells::index_of(n[0], n[1]);
-                        if ((island_[n[1]] & column_bit(n[0])) != 0 && label_[next] == kRing) {
-                            label_[next] = static_cast<std::int16_t>(region);
-                            members_[filled++] = static_cast<std::int16_t>(next);
-                        }
-                    }
-                }
-                region_size_[region] = filled - region_start_[region];
-            }
-        }
+        label_islands();
     }
 
     // A fill bigger than kLargestHole is undone at once; no Hole ever touches a rock region,
@@ -194,6 +154,64 @@ private:
         if (!big_enough(count)) return false;
         for (int y = 0; y < RoomCells::height; ++y) rock_[y + kPad] = (~region[y] & kRoomBits) | kPadBits;
         return true;
+    }
+
+    // The rock joined to the outer ring.
+    static RoomRows ring_region(const RoomRows& rock) {
+        RoomRows ring{};
+        ring[0] = rock[0];
+        ring[RoomCells::height - 1] = rock[RoomCells::height - 1];
+        for (int y = 1; y < RoomCells::height - 1; ++y) {
+            ring[y] = rock[y] & (column_bit(0) | column_bit(RoomCells::width - 1));
+        }
+        RockBits::flood_rows(ring, rock);
+        return ring;
+    }
+
+    // Every cell Wall or Floor by the rock rows, unseen, not visible, sprite 0.
+    void write_tiles(const RoomRows& rock) {
+        static_assert(static_cast<int>(Tile::Floor) == 0 && static_cast<int>(Tile::Wall) == 1);
+        for (int y = 0; y < RoomCells::height; ++y) {
+            const Row bits = rock[y] >> kPad;
+            for (int x = 0; x < RoomCells::width; ++x) {
+                cells_[RoomCells::index_of(x, y)] = Cell{static_cast<Tile>((bits >> x) & 1), false, false, 0};
+            }
+        }
+    }
+
+    // Numbers the islands in the order their first cells come row by row, each with its cells
+    // side by side in members_; every other cell keeps the label kRing.
+    void label_islands() {
+        label_.fill(kRing);
+        int filled = 0;
+        int regions = 0;
+        for (int y = 0; y < RoomCells::height; ++y) {
+            for (Row bits = island_[y]; bits != 0; bits &= bits - 1) {
+                const int start = RoomCells::index_of(std::countr_zero(bits) - kPad, y);
+                if (label_[start] != kRing) continue;
+                const int region = regions++;
+                region_start_[region] = filled;
+                int taken = filled;
+                label_[start] = static_cast<std::int16_t>(region);
+                members_[filled++] = static_cast<std::int16_t>(start);
+                // members_ doubles as the work queue, so a region's cells end up together.
+                while (taken < filled) {
+                    const int cell = members_[taken++];
+                    const int cx = cell % RoomCells::width;
+                    const int cy = cell / RoomCells::width;
+                    const int neighbours[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+                    for (const auto& n : neighbours) {
+                        // Islands never reach the ring, so their neighbours all lie inside.
+                        const int next = RoomCells::index_of(n[0], n[1]);
+                        if ((island_[n[1]] & column_bit(n[0])) != 0 && label_[next] == kRing) {
+                            label_[next] = static_cast<std::int16_t>(region);
+                            members_[filled++] = static_cast<std::int16_t>(next);
+                        }
+                    }
+                }
+                region_size_[region] = filled - region_start_[region];
+            }
+        }
     }
 
     void paint(int region, Tile tile) {

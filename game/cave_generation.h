@@ -46,11 +46,12 @@ constexpr int kHoleAttempts = 49;
 constexpr int kLargestHole = 7;
 // Attempts at the one pool of water.
 constexpr int kPoolAttempts = 19;
-// Random positions (holes, the pool, the chest) keep two cells away from the room's edge.
-constexpr int kFirstColumn = 2;
-constexpr int kLastColumn = 29;
-constexpr int kFirstRow = 2;
-constexpr int kLastRow = 25;
+// Random positions (holes, the pool, the chest) keep kEdgeGap cells away from the room's edge.
+constexpr int kEdgeGap = 2;
+constexpr int kFirstColumn = kEdgeGap;
+constexpr int kLastColumn = RoomCells::width - 1 - kEdgeGap;
+constexpr int kFirstRow = kEdgeGap;
+constexpr int kLastRow = RoomCells::height - 1 - kEdgeGap;
 
 // A layout is kept when its main region holds half the grid or more, which makes it the
 // largest region for certain.

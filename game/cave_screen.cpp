@@ -19,14 +19,29 @@ namespace {
 
 using Messages = CaveScreen::Messages;
 
-// What the character thinks of the cell in front, by the tile's value; nothing for anything
-// past the table.
-constexpr std::array<std::string_view, 10> kThoughts{
-    Messages::floor,    Messages::wall,  {},              // Floor, Wall (a boulder says more), Reserved
-    Messages::hole,     Messages::water, Messages::lava,  // Hole, Water, Lava
-    Messages::entrance, Messages::exit,                   // Entrance, Exit
-    Messages::amulet,   Messages::empty,                  // Chest (once the amulet is held, more), OpenChest
+// What the character thinks of the cell in front, by its tile; nothing for a tile not named.
+struct Thought {
+    Cave::Tile tile;
+    std::string_view words;
 };
+constexpr std::array<Thought, 9> kThoughts{{
+    {Cave::Tile::Floor, Messages::floor},
+    {Cave::Tile::Wall, Messages::wall},  // a boulder says more
+    {Cave::Tile::Hole, Messages::hole},
+    {Cave::Tile::Water, Messages::water},
+    {Cave::Tile::Lava, Messages::lava},
+    {Cave::Tile::Entrance, Messages::entrance},
+    {Cave::Tile::Exit, Messages::exit},
+    {Cave::Tile::Chest, Messages::amulet},  // once the amulet is held, more
+    {Cave::Tile::OpenChest, Messages::empty},
+}};
+
+std::string_view thought_of(Cave::Tile tile) {
+    for (const Thought& thought : kThoughts) {
+        if (thought.tile == tile) return thought.words;
+    }
+    return {};
+}
 
 // The still cue of a coming quake, for players who asked for less motion: dust shaken from
 // the roof hangs in the air, a haze over the room and specks that thicken with every pixel the
@@ -41,7 +56,7 @@ struct Speck {
 // Enough at the first pixel of shake that the cue cannot be missed, nearly four times that at the last.
 constexpr int kFirstSpecks = 120;
 constexpr int kSpecksPerPixel = 22;
-constexpr int kMostSpecks = kFirstSpecks + kSpecksPerPixel * 15;
+constexpr int kMostSpecks = kFirstSpecks + kSpecksPerPixel * (CaveScreen::kMostShake - 1);
 constexpr unsigned int kHaze = 0x9c8a7000u;  // its alpha grows with the shake
 constexpr unsigned int kSpeck = 0xeee2c8ffu;
 constexpr unsigned int kSpeckTrail = 0xd8c8a870u;
@@ -95,7 +110,7 @@ const Cave& CaveScreen::room() const { return floor().cave(cave_x, cave_y); }
 
 int CaveScreen::view_radius() const {
     const int depth = static_cast<int>(cave_system.current);
-    return (player.has_amulet ? 17 : 11) - 2 * depth;
+    return (player.has_amulet ? kAmuletViewRadius : kViewRadius) - kRadiusLostPerFloor * depth;
 }
 
 void CaveScreen::move_to(const CaveFloor::Position& p) {
@@ -111,24 +126,27 @@ void CaveScreen::switch_music(Audio& audio) const {
 }
 
 int CaveScreen::shake_amount() const {
-    if (quake_timer < 1000) return 16 - (14 * quake_timer) / 1000;
-    if (quake_timer < 2000) return 2;
-    if (quake_timer < 3000) return 1;
-    return 0;
+    if (quake_timer >= kShakeStages * kShakeStageMs) return 0;
+    // Counted from 1, the first; past the last (a timer below 0) counts as the last.
+    const int stage = kShakeStages - quake_timer / kShakeStageMs;
+    if (stage < kShakeStages) return stage;
+    // The last stage rises from the one before's level to kMostShake at 0.
+    const int from = kShakeStages - 1;
+    return kMostShake - ((kMostShake - from) * quake_timer) / kShakeStageMs;
 }
 
 bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_ms) {
-    // 1 and 2. The clocks and the music run in every frame, message or not.
+    // The clocks and the music run in every frame, message or not.
     advance_clocks(elapsed_ms);
     keep_music_playing(audio);
     if (input.pressed(Input::Select)) show_map = !show_map;
 
     if (!dialog.message.empty()) {
-        // 3. An open message holds play still: no walking, no interaction, no countdown.
+        // An open message holds play still: no walking, no interaction, no countdown.
         dialog.update(elapsed_ms);
         if (input.pressed(Input::A)) dialog.confirm();
     } else {
-        // 4. Play: walking, the A button, the earthquake countdown, the step itself.
+        // Play: walking, the A button, the earthquake countdown, the step itself.
         walk(input);
         if (input.pressed(Input::A)) interact();
         quake_timer -= static_cast<std::int32_t>(elapsed_ms);
@@ -136,7 +154,7 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
         player.update(room(), elapsed_ms);
     }
 
-    // 5 and 6. Room edges and floors.
+    // Room edges and floors.
     const Crossing crossing = cross();
     if (crossing == Crossing::Won) {
         // The ending names the same track, so the frame will not restart it.
@@ -146,10 +164,10 @@ bool CaveScreen::update(const Input& input, Audio& audio, unsigned int elapsed_m
     if (crossing == Crossing::Down || crossing == Crossing::Up) switch_music(audio);
     if (crossing == Crossing::Refused) dialog.set_message(std::string(Messages::refused));
 
-    // 7. Field of view around the player's tile.
+    // Field of view around the player's tile.
     room().calculate_visibility(RoomEdges::cell_of(player.x), RoomEdges::cell_of(player.y), view_radius());
 
-    // 8. The shake in the hands: renewed every frame, so it follows the amplitude up to the
+    // The shake in the hands: renewed every frame, so it follows the amplitude up to the
     // quake, stops with it, and lapses by itself should frames stop coming.
     const int shake = shake_amount();
     input.rumble(rumble_low(shake), rumble_high(shake), shake > 0 ? kRumbleMs : 0);
@@ -237,14 +255,15 @@ CaveScreen::Crossing CaveScreen::cross() {
     return Crossing::Refused;
 }
 
-std::uint16_t CaveScreen::rumble_low(int shake) { return static_cast<std::uint16_t>(0xffff * shake / 16); }
+std::uint16_t CaveScreen::rumble_low(int shake) { return static_cast<std::uint16_t>(0xffff * shake / kMostShake); }
 
-std::uint16_t CaveScreen::rumble_high(int shake) { return static_cast<std::uint16_t>(0xffff * shake / 32); }
+std::uint16_t CaveScreen::rumble_high(int shake) {
+    return static_cast<std::uint16_t>(0xffff * shake / (2 * kMostShake));
+}
 
 void CaveScreen::interact() {
     const Cave::Cell cell = player.interact(room());
-    const auto value = static_cast<std::size_t>(cell.tile);
-    std::string_view thought = value < kThoughts.size() ? kThoughts[value] : std::string_view{};
+    std::string_view thought = thought_of(cell.tile);
     if (cell.tile == Cave::Tile::Wall && cell.sprite == Content::kBoulderSprite) thought = Messages::boulder;
     if (cell.tile == Cave::Tile::Chest) {
         // A chest met after the amulet (an earthquake can place another) stays shut.

@@ -40,6 +40,16 @@ public:
     };
 
     static constexpr std::int32_t kQuakeInterval = 60000;
+    // The shake before a quake, in whole stages of kShakeStageMs: a pixel in the first, two in
+    // the next, and over the last one rising to kMostShake as the quake strikes.
+    static constexpr std::int32_t kShakeStageMs = 1000;
+    static constexpr int kShakeStages = 3;
+    static constexpr int kMostShake = 16;
+    // The light's radius in cells on the first floor, without and with the amulet; each floor
+    // down takes kRadiusLostPerFloor from it.
+    static constexpr int kViewRadius = 11;
+    static constexpr int kAmuletViewRadius = 17;
+    static constexpr int kRadiusLostPerFloor = 2;
     static constexpr unsigned int kMapMarkerColour = 0xd8ff00ff;
     // How long one frame's rumble request lasts unless the next frame renews it.
     static constexpr std::uint32_t kRumbleMs = 250;
@@ -60,11 +70,11 @@ public:
     void move_to(const CaveFloor::Position& p);
     // The current floor's track, sought to music_position.
     void switch_music(Audio& audio) const;
-    // Pixels of shake for the current quake_timer: 0 from 3000 ms on, up to 16 at 0.
+    // Pixels of shake for the current quake_timer, by the stages above.
     int shake_amount() const;
-    // What a controller's motors do while the screen shakes by `shake` pixels (0-16): the heavy,
-    // low-frequency motor at shake/16 of full strength, the light one at half of that. Both 0
-    // without a shake.
+    // What a controller's motors do while the screen shakes by `shake` pixels: the heavy,
+    // low-frequency motor at shake / kMostShake of full strength, the light one at half of that.
+    // Both 0 without a shake.
     static std::uint16_t rumble_low(int shake);
     static std::uint16_t rumble_high(int shake);
 
@@ -84,7 +94,7 @@ public:
     std::int32_t cave_y = 0;
     bool show_map = false;  // toggled by Select: the floor as far as the player has seen it
     bool quaked = false;
-    mutable std::mt19937 rng{5489u};  // shake offsets only, the same in every game
+    mutable std::mt19937 rng{std::mt19937::default_seed};  // shake offsets only, the same in every game
     // The seed this cave grew from, for the player to pass on.
     std::uint32_t seed = 0;
     // The seed every game of this run starts from (the player asked), handed on to the screens

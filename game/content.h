@@ -17,12 +17,10 @@ inline constexpr char kTitlePicture[] = "title.png";
 inline constexpr char kStoryPicture[] = "story.png";
 inline constexpr char kWinnerPicture[] = "winner.png";
 
-// The bitmap font: codes 32-126 in cells of 8 x 16, 16 a row (6 rows); the space cell is blank.
+// The bitmap font, its cells laid out as every font sheet is (Text's layout).
 inline constexpr char kFontSheet[] = "text.png";
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 16;
-constexpr int kFontColumns = 16;
-constexpr int kFontRows = 6;
 
 // The message-box frame: 3 x 3 cells of 8 x 8 (corners, stretching edges, the middle).
 inline constexpr char kBoxSheet[] = "box.png";

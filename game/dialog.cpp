@@ -17,7 +17,7 @@ void Dialog::set_message(const std::string& m) {
 void Dialog::update(unsigned int elapsed_ms) {
     if (shown >= message.size()) return;
     reveal_timer += static_cast<std::int32_t>(elapsed_ms);
-    if (reveal_timer > 50) ++shown;
+    if (reveal_timer > kFirstRevealMs) ++shown;
 }
 
 bool Dialog::confirm() {
@@ -30,7 +30,7 @@ bool Dialog::confirm() {
 }
 
 void Dialog::draw(Graphics& graphics) const {
-    box.draw(graphics, 64, 32, graphics.width() - 128, 128);
+    box.draw(graphics, kBoxX, kBoxY, graphics.width() - 2 * kBoxX, kBoxHeight);
     const std::size_t visible = std::min(shown, message.size());
-    text.draw(graphics, message.substr(0, visible), 80, 48, Text::Left);
+    text.draw(graphics, message.substr(0, visible), kBoxX + kTextInset, kBoxY + kTextInset, Text::Left);
 }

@@ -16,14 +16,21 @@ public:
 
     // Starts typing m from its first character; the reveal clock runs on.
     void set_message(const std::string& m);
-    // Reveals one more character per call once the dialog's first 50 ms of revealing are over.
+    // Reveals one more character per call, a character a frame, once the dialog's first
+    // kFirstRevealMs of revealing are over.
     void update(unsigned int elapsed_ms);
     // The A button: shows the whole text at once while it is still typing, else closes the
     // dialog. True when it closed.
     bool confirm();
-    // The box at (64, 32), 384 x 128, and the revealed text 16 pixels inside it. No wrapping:
-    // messages carry their own newlines, at most 44 characters a line and 6 lines.
+    // The box, as wide as the screen less kBoxX on each side, and the revealed text kTextInset
+    // inside it. No wrapping: messages carry their own newlines, as many as the box holds.
     void draw(Graphics& graphics) const;
+
+    static constexpr std::int32_t kFirstRevealMs = 50;
+    static constexpr int kBoxX = 64;
+    static constexpr int kBoxY = 32;
+    static constexpr int kBoxHeight = 128;
+    static constexpr int kTextInset = 16;
 
     Text text;
     Box box;

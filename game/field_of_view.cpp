@@ -52,12 +52,13 @@ using Cell = RoomCells::Cell;
 using Cells = RoomCells::Cells;
 using Tile = RoomCells::Tile;
 
-// Wall and OutOfBounds stop light. Read from a table over every byte value: one load in the
-// scan's innermost loop instead of two comparisons.
+// The tiles that stop light, as a table over every byte value: one load in the scan's innermost
+// loop, whatever the byte.
 constexpr std::array<bool, 256> make_opaque_table() {
     std::array<bool, 256> table{};
-    table[static_cast<std::size_t>(Tile::Wall)] = true;
-    table[static_cast<std::size_t>(Tile::OutOfBounds)] = true;
+    for (int value = 0; value < 256; ++value) {
+        table[static_cast<std::size_t>(value)] = RoomCells::facts(static_cast<Tile>(value)).stops_light;
+    }
     return table;
 }
 constexpr std::array<bool, 256> kOpaque = make_opaque_table();

@@ -11,7 +11,6 @@ std::uint32_t twist(std::uint32_t upper_of, std::uint32_t lower_of, std::uint32_
 
 }  // namespace
 
-// The standard initialisation: word 0 is the seed, each next word derived from the last.
 void Mt19937::seed(std::uint32_t value) {
     state_[0] = value;
     for (std::uint32_t i = 1; i < kN; ++i) {

@@ -48,7 +48,8 @@ void Player::update(const Cave& room, unsigned elapsed_ms) {
         if (!move_if_possible(room, dx, dy)) {
             return;
         }
-        anim_timer = static_cast<std::int32_t>((static_cast<unsigned>(anim_timer) + piece) % 500u);
+        anim_timer = static_cast<std::int32_t>((static_cast<unsigned>(anim_timer) + piece) %
+                                               static_cast<unsigned>(kWalkCycleMs));
         // A piece shortened to the room's last pixel: the play screen changes rooms before
         // anything more is walked.
         if (x != planned_x || y != planned_y) {
@@ -101,8 +102,9 @@ Rect Player::collision_box() const {
 Rect Player::draw_box() const { return Rect(x - kSpriteHalf, y - kSpriteHalf, x + kSpriteHalf, y + kSpriteHalf); }
 
 int Player::sprite_number() const {
-    const int row = static_cast<int>(facing) * 4;
-    return state == State::Walking ? row + anim_timer / 125 : row;
+    // A row of the sheet a facing, a walking frame a column.
+    const int row = static_cast<int>(facing) * Content::kExplorerColumns;
+    return state == State::Walking ? row + anim_timer / kFrameMs : row;
 }
 
 Cave::Cell Player::interact(const Cave& room) const {
@@ -111,5 +113,8 @@ Cave::Cell Player::interact(const Cave& room) const {
 }
 
 void Player::draw(Graphics& graphics, int ox, int oy) const {
-    sprites.draw(graphics, sprite_number(), static_cast<int>(x - ox - 8), static_cast<int>(y - oy - 16));
+    // The sprite's cell ends where the draw box does, half a sprite below the feet.
+    constexpr int kAboveFeet = Content::kExplorerHeight - kSpriteHalf;
+    sprites.draw(graphics, sprite_number(), static_cast<int>(x - ox - kSpriteHalf),
+                 static_cast<int>(y - oy - kAboveFeet));
 }

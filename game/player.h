@@ -4,6 +4,7 @@
 #include "framework/rect.h"
 #include "framework/spritemap.h"
 #include "game/cave.h"
+#include "game/content.h"
 #include "game/direction.h"
 
 class Graphics;
@@ -20,6 +21,10 @@ public:
     static constexpr double speed = 0.075;  // pixels per millisecond
     // The longest piece of a frame's walk that is tested at once: 7.5 pixels.
     static constexpr unsigned kLongestStepMs = 100;
+    // The walk shows each frame of its facing's row of the sheet for kFrameMs, and so comes
+    // round again every kWalkCycleMs.
+    static constexpr std::int32_t kFrameMs = 125;
+    static constexpr std::int32_t kWalkCycleMs = kFrameMs * Content::kExplorerColumns;
 
     Player(int x, int y);
 
@@ -52,5 +57,5 @@ public:
     State state = State::Standing;
     bool has_amulet = false;
     SpriteMap sprites;
-    std::int32_t anim_timer = 0;  // milliseconds, 0-499
+    std::int32_t anim_timer = 0;  // milliseconds into the walk cycle
 };

@@ -41,12 +41,12 @@ bool TitleScreen::update(const Input& input, Audio& /*audio*/, unsigned int elap
 void TitleScreen::load_story_text() {
     if (page >= 0 && page < static_cast<std::int32_t>(kStoryPages.size())) {
         dialog.set_message(std::string(kStoryPages[static_cast<std::size_t>(page)]));
-        page_timer = 10000;
+        page_timer = kPageMs;
         return;
     }
-    title_timer = 15000;
+    title_timer = kTitleMs;
     page = 0;
-    page_timer = 10000;
+    page_timer = kPageMs;
 }
 
 void TitleScreen::draw(Graphics& graphics) const {

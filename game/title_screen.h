@@ -10,7 +10,7 @@
 #include "framework/text.h"
 #include "game/dialog.h"
 
-// The first screen. Two phases take turns: the title picture with "Press any key" for 15 seconds
+// The first screen. Two phases take turns: the title picture with "Press any key" for kTitleMs
 // (any button starts a game), then the story told in four typed-out pages (Start starts a game,
 // A completes or turns a page), after which the title comes back.
 class TitleScreen : public Screen {
@@ -36,6 +36,10 @@ public:
         "I must find the amulet.",
     };
 
+    // How long the title phase lasts, and how long a page stays once it is all shown.
+    static constexpr std::int32_t kTitleMs = 15000;
+    static constexpr std::int32_t kPageMs = 10000;
+
     // `run_seed`: every game started from here takes it, or the system's random seed if none.
     explicit TitleScreen(std::optional<std::uint32_t> run_seed = std::nullopt);
 
@@ -52,8 +56,8 @@ public:
     Backdrop title_backdrop;
     Backdrop story_backdrop;
     Dialog dialog;
-    std::int32_t title_timer = 15000;  // 0 or less: the story phase
-    std::int32_t page = 0;             // the page to load next
-    std::int32_t page_timer = 10000;   // how long a whole page stays
+    std::int32_t title_timer = kTitleMs;  // 0 or less: the story phase
+    std::int32_t page = 0;                // the page to load next
+    std::int32_t page_timer = kPageMs;    // how long a whole page stays
     std::optional<std::uint32_t> run_seed;
 };

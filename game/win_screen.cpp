@@ -41,7 +41,7 @@ void WinScreen::draw(Graphics& graphics) const {
     backdrop.draw(graphics);
     text.draw(graphics, "Congratulations", 112, 16, Text::Center);
     for (std::size_t i = 0; i < kEndingLines.size(); ++i) {
-        text.draw(graphics, std::string(kEndingLines[i]), 16, 48 + 16 * static_cast<int>(i), Text::Left);
+        text.draw(graphics, std::string(kEndingLines[i]), 16, 48 + text.height * static_cast<int>(i), Text::Left);
     }
     text.draw(graphics, "Play time:", 16, 112, Text::Left);
     text.draw(graphics, time_text, 208, 112, Text::Right);

@@ -12,7 +12,7 @@
 // The ending: the winner's picture, the closing words and the play time, until a new press.
 class WinScreen : public Screen {
 public:
-    // Drawn one under the other at (16, 48), (16, 64) and (16, 80).
+    // Drawn a line of text apart, between the greeting and the play time.
     static constexpr std::array<std::string_view, 3> kEndingLines = {
         "You have retrieved the",
         "Kestrillo Amulet and saved",

@@ -24,12 +24,14 @@ bool write_all(const std::string& folder) {
 bool write_icons(const std::string& folder) {
     const std::string out = folder + "/";
     bool ok = true;
-    for (int size : {16, 32, 48, 64, 128, 192, 256, 512})
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         ok = pictures::icon(size).save_png(out + "grotmere-" + std::to_string(size) + ".png") && ok;
+    }
     // The web page's home-screen icons: cropped by Android's launchers, and by iOS, which also
     // shows no transparency.
-    for (int size : {180, 512})
+    for (int size : {180, 512}) {
         ok = pictures::maskable_icon(size).save_png(out + "grotmere-maskable-" + std::to_string(size) + ".png") && ok;
+    }
     return ok;
 }
 

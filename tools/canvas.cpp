@@ -8,61 +8,67 @@
 #include <memory>
 
 Canvas::Canvas(int width, int height, std::uint32_t fill)
-    : width(width), height(height), pixels(std::size_t(width) * std::size_t(height), fill) {}
+    : width(width), height(height), pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 std::uint32_t Canvas::get(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }
 
 void Canvas::set(int x, int y, std::uint32_t c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = c;
+    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = c;
 }
 
 void Canvas::blend(int x, int y, std::uint32_t c) { blend(x, y, c, 1.0f); }
 
 void Canvas::blend(int x, int y, std::uint32_t c, float amount) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    const float a = std::clamp(float(color::alpha(c)) / 255.0f * amount, 0.0f, 1.0f);
+    const float a = std::clamp(static_cast<float>(color::alpha(c)) / 255.0f * amount, 0.0f, 1.0f);
     if (a <= 0.0f) return;
     const std::uint32_t under = get(x, y);
-    const float ua = float(color::alpha(under)) / 255.0f;
+    const float ua = static_cast<float>(color::alpha(under)) / 255.0f;
     const float out_a = a + ua * (1.0f - a);
     auto channel = [&](int top, int bottom) {
-        return int((float(top) * a + float(bottom) * ua * (1.0f - a)) / out_a + 0.5f);
+        return static_cast<int>((static_cast<float>(top) * a + static_cast<float>(bottom) * ua * (1.0f - a)) / out_a +
+                                0.5f);
     };
     set(x, y,
         color::rgba(channel(color::red(c), color::red(under)), channel(color::green(c), color::green(under)),
-                    channel(color::blue(c), color::blue(under)), int(out_a * 255.0f + 0.5f)));
+                    channel(color::blue(c), color::blue(under)), static_cast<int>(out_a * 255.0f + 0.5f)));
 }
 
 void Canvas::fill_rect(int x, int y, int w, int h, std::uint32_t c) {
-    for (int j = y; j < y + h; ++j)
+    for (int j = y; j < y + h; ++j) {
         for (int i = x; i < x + w; ++i) set(i, j, c);
+    }
 }
 
 void Canvas::draw(const Canvas& source, int x, int y) {
-    for (int j = 0; j < source.height; ++j)
+    for (int j = 0; j < source.height; ++j) {
         for (int i = 0; i < source.width; ++i) blend(x + i, y + j, source.get(i, j));
+    }
 }
 
 void Canvas::draw_mirrored(const Canvas& source, int x, int y) {
-    for (int j = 0; j < source.height; ++j)
+    for (int j = 0; j < source.height; ++j) {
         for (int i = 0; i < source.width; ++i) blend(x + i, y + j, source.get(source.width - 1 - i, j));
+    }
 }
 
 Canvas Canvas::region(int x, int y, int w, int h) const {
     Canvas out(w, h);
-    for (int j = 0; j < h; ++j)
+    for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) out.set(i, j, get(x + i, y + j));
+    }
     return out;
 }
 
 Canvas Canvas::scaled(int factor) const {
     Canvas out(width * factor, height * factor);
-    for (int j = 0; j < out.height; ++j)
+    for (int j = 0; j < out.height; ++j) {
         for (int i = 0; i < out.width; ++i) out.set(i, j, get(i / factor, j / factor));
+    }
     return out;
 }
 
@@ -79,7 +85,7 @@ bool Canvas::save_png(const std::string& path) const {
     }
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        std::copy_n(pixels.begin() + std::ptrdiff_t(y) * width, width, row);
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, row);
     }
     if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
         std::fprintf(stderr, "Unable to write %s: %s\n", path.c_str(), SDL_GetError());
@@ -92,15 +98,17 @@ namespace color {
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    auto lerp = [t](int x, int y) { return int(float(x) + (float(y) - float(x)) * t + 0.5f); };
+    auto lerp = [t](int x, int y) {
+        return static_cast<int>(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
+    };
     return rgba(lerp(red(a), red(b)), lerp(green(a), green(b)), lerp(blue(a), blue(b)), lerp(alpha(a), alpha(b)));
 }
 
 std::uint32_t shade(std::uint32_t c, float factor) {
-    auto f = [factor](int v) { return std::clamp(int(float(v) * factor + 0.5f), 0, 255); };
+    auto f = [factor](int v) { return std::clamp(static_cast<int>(static_cast<float>(v) * factor + 0.5f), 0, 255); };
     return rgba(f(red(c)), f(green(c)), f(blue(c)), alpha(c));
 }
 
-std::uint32_t with_alpha(std::uint32_t c, int a) { return (c & 0xffffff00u) | std::uint32_t(a & 255); }
+std::uint32_t with_alpha(std::uint32_t c, int a) { return (c & 0xffffff00u) | static_cast<std::uint32_t>(a & 255); }
 
 }  // namespace color

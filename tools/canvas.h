@@ -35,13 +35,13 @@ public:
 namespace color {
 
 constexpr std::uint32_t rgba(int r, int g, int b, int a = 255) {
-    return (std::uint32_t(r & 255) << 24) | (std::uint32_t(g & 255) << 16) | (std::uint32_t(b & 255) << 8) |
-           std::uint32_t(a & 255);
+    return (static_cast<std::uint32_t>(r & 255) << 24) | (static_cast<std::uint32_t>(g & 255) << 16) |
+           (static_cast<std::uint32_t>(b & 255) << 8) | static_cast<std::uint32_t>(a & 255);
 }
-constexpr int red(std::uint32_t c) { return int(c >> 24); }
-constexpr int green(std::uint32_t c) { return int((c >> 16) & 255); }
-constexpr int blue(std::uint32_t c) { return int((c >> 8) & 255); }
-constexpr int alpha(std::uint32_t c) { return int(c & 255); }
+constexpr int red(std::uint32_t c) { return static_cast<int>(c >> 24); }
+constexpr int green(std::uint32_t c) { return static_cast<int>((c >> 16) & 255); }
+constexpr int blue(std::uint32_t c) { return static_cast<int>((c >> 8) & 255); }
+constexpr int alpha(std::uint32_t c) { return static_cast<int>(c & 255); }
 
 // Linear mix of two colours, alpha included; t = 0 gives a, t = 1 gives b.
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, float t);

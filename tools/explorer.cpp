@@ -105,8 +105,9 @@ const Grid kEast = {
 // clang-format on
 
 void leg(Canvas& c, int x, int top, int bottom, int width, bool far = false) {
-    for (int y = top; y <= bottom; ++y)
+    for (int y = top; y <= bottom; ++y) {
         for (int i = 0; i < width; ++i) c.set(x + i, y, i == width - 1 || far ? kTrousersDark : kTrousers);
+    }
 }
 
 void boot(Canvas& c, int x, int y, int width) {
@@ -175,8 +176,11 @@ Canvas frame(Direction facing, int step) {
 Canvas sheet() {
     Canvas c(Content::kExplorerColumns * kWidth, 4 * kHeight);
     const std::array<Direction, 4> rows = {Direction::North, Direction::East, Direction::South, Direction::West};
-    for (int row = 0; row < 4; ++row)
-        for (int step = 0; step < 4; ++step) c.draw(frame(rows[std::size_t(row)], step), step * kWidth, row * kHeight);
+    for (int row = 0; row < 4; ++row) {
+        for (int step = 0; step < 4; ++step) {
+            c.draw(frame(rows[static_cast<std::size_t>(row)], step), step * kWidth, row * kHeight);
+        }
+    }
     return c;
 }
 

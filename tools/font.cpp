@@ -12,7 +12,7 @@ namespace {
 
 // Rows of each glyph from cell row 2 down: capitals and digits use rows 0-9, the x-height is
 // rows 3-9, descenders reach row 11. Missing rows are blank.
-const std::array<Grid, 95> kGlyphs = {{
+const std::array<Grid, Text::kLastCode - Text::kFirstCode + 1> kGlyphs = {{
     {},                                                                                                    // space
     {"..#...", "..#...", "..#...", "..#...", "..#...", "..#...", "..#...", "......", "......", "..#..."},  // !
     {".#..#.", ".#..#.", ".#..#."},                                                                        // "
@@ -129,20 +129,21 @@ constexpr std::uint32_t kRing = color::rgba(20, 14, 12, 230);
 }  // namespace
 
 Canvas sheet() {
-    Canvas canvas(Content::kFontColumns * kGlyphWidth, Content::kFontRows * kGlyphHeight);
-    for (int code = 33; code <= 126; ++code) {
-        const int index = code - 32;
+    Canvas canvas(Text::kColumns * kGlyphWidth, Text::kRows * kGlyphHeight);
+    for (int code = Text::kFirstCode + 1; code <= Text::kLastCode; ++code) {
+        const int index = code - Text::kFirstCode;
         Canvas cell(kGlyphWidth, kGlyphHeight);
-        const Grid& rows = kGlyphs[std::size_t(index)];
+        const Grid& rows = kGlyphs[static_cast<std::size_t>(index)];
         for (std::size_t j = 0; j < rows.size(); ++j) {
             for (std::size_t i = 0; i < rows[j].size(); ++i) {
                 // The lower half of each stroke is a shade warmer, like ink on parchment.
-                if (rows[j][i] == '#') cell.set(kLeft + int(i), kTop + int(j), j >= 6 ? kInkShade : kInk);
+                if (rows[j][i] == '#') {
+                    cell.set(kLeft + static_cast<int>(i), kTop + static_cast<int>(j), j >= 6 ? kInkShade : kInk);
+                }
             }
         }
         outline(cell, kRing);
-        canvas.draw(cell, (index % Content::kFontColumns) * kGlyphWidth,
-                    (index / Content::kFontColumns) * kGlyphHeight);
+        canvas.draw(cell, (index % Text::kColumns) * kGlyphWidth, (index / Text::kColumns) * kGlyphHeight);
     }
     return canvas;
 }
@@ -152,18 +153,20 @@ Canvas shapes(const std::string& text, int scale) {
     auto ink = [](const Grid& rows, int& first, int& last) {
         first = 99;
         last = -1;
-        for (const std::string& row : rows)
-            for (std::size_t i = 0; i < row.size(); ++i)
+        for (const std::string& row : rows) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
                 if (row[i] == '#') {
-                    first = std::min(first, int(i));
-                    last = std::max(last, int(i));
+                    first = std::min(first, static_cast<int>(i));
+                    last = std::max(last, static_cast<int>(i));
                 }
+            }
+        }
     };
     int width = 0;
     for (char ch : text) {
         const int code = static_cast<unsigned char>(ch);
         int first = 0, last = 3;
-        if (code > 32 && code <= 126) ink(kGlyphs[std::size_t(code - 32)], first, last);
+        if (code > 32 && code <= 126) ink(kGlyphs[static_cast<std::size_t>(code - 32)], first, last);
         width += (last - first + 2) * scale;
     }
     Canvas canvas(std::max(1, width - scale), 12 * scale);
@@ -172,12 +175,16 @@ Canvas shapes(const std::string& text, int scale) {
         const int code = static_cast<unsigned char>(ch);
         int first = 0, last = 3;
         if (code > 32 && code <= 126) {
-            const Grid& rows = kGlyphs[std::size_t(code - 32)];
+            const Grid& rows = kGlyphs[static_cast<std::size_t>(code - 32)];
             ink(rows, first, last);
-            for (std::size_t j = 0; j < rows.size(); ++j)
-                for (std::size_t i = 0; i < rows[j].size(); ++i)
-                    if (rows[j][i] == '#')
-                        canvas.fill_rect(pen + (int(i) - first) * scale, int(j) * scale, scale, scale, kInk);
+            for (std::size_t j = 0; j < rows.size(); ++j) {
+                for (std::size_t i = 0; i < rows[j].size(); ++i) {
+                    if (rows[j][i] == '#') {
+                        canvas.fill_rect(pen + (static_cast<int>(i) - first) * scale, static_cast<int>(j) * scale,
+                                         scale, scale, kInk);
+                    }
+                }
+            }
         }
         pen += (last - first + 2) * scale;
     }

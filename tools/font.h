@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "framework/text.h"
 #include "game/content.h"
 #include "tools/canvas.h"
 
@@ -11,7 +12,7 @@ namespace font {
 constexpr int kGlyphWidth = Content::kGlyphWidth;
 constexpr int kGlyphHeight = Content::kGlyphHeight;
 
-// The font sheet: codes 32..126, 16 to a row, 128 x 96; the space cell stays empty.
+// The font sheet, laid out as Text reads it; the space cell stays empty.
 Canvas sheet();
 
 // Text drawn in the font's plain shapes (no ring), each pixel a `scale` square, spaced by the

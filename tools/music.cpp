@@ -18,13 +18,14 @@ using synth::Placement;
 // by the note's place in the pattern, so that repeated bars (the intro and the loop's last
 // bars) come out sample-identical and the loop seam has nothing to jump over.
 float jitter(int a, int b, int c) {
-    std::uint32_t h = std::uint32_t(a) * 73856093u ^ std::uint32_t(b) * 19349663u ^ std::uint32_t(c) * 83492791u;
+    std::uint32_t h = static_cast<std::uint32_t>(a) * 73856093u ^ static_cast<std::uint32_t>(b) * 19349663u ^
+                      static_cast<std::uint32_t>(c) * 83492791u;
     h ^= h >> 15;
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
     h *= 0x297a2d39u;
     h ^= h >> 15;
-    return float(h & 0xffffff) / float(0x1000000);
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,54 +82,59 @@ const std::array<std::vector<Note>, 8> kVerse = {{
 
 enum class Section { Hook, HookBrass, Verse, Breakdown, Solo };
 
-// Eight cycles of eight bars make the 64-bar loop.
+// Eight cycles of eight bars make the loop.
+constexpr int kCycleBars = 8;
+constexpr int kLoopBars = 8 * kCycleBars;
+
+// A bar's place in the loop; the intro's bars, before 0, are the loop's last ones.
+int loop_bar_of(int bar) { return (bar % kLoopBars + kLoopBars) % kLoopBars; }
+
+// One value for each floor, by depth.
+using ByFloor = std::array<float, Content::kDeepestFloor + 1>;
+
 Section section_of(int cycle) {
-    constexpr std::array<Section, 8> kForm = {Section::Hook,      Section::HookBrass, Section::Verse,
-                                              Section::Breakdown, Section::HookBrass, Section::Solo,
-                                              Section::Verse,     Section::HookBrass};
-    return kForm[std::size_t(cycle)];
+    constexpr std::array<Section, kLoopBars / kCycleBars> kForm = {
+        Section::Hook,      Section::HookBrass, Section::Verse, Section::Breakdown,
+        Section::HookBrass, Section::Solo,      Section::Verse, Section::HookBrass};
+    return kForm[static_cast<std::size_t>(cycle)];
 }
 
 class CaveSong {
 public:
     CaveSong(int depth, synth::Mixer& mixer) : depth(depth), m(mixer) {
-        start = double(loop_start_frame());
-        bar_frames = double(loop_end_frame() - loop_start_frame()) / 64.0;
+        start = static_cast<double>(loop_start_frame());
+        bar_frames = static_cast<double>(loop_end_frame() - loop_start_frame()) / kLoopBars;
         step_frames = bar_frames / 16.0;
     }
 
     // Bars -4..-1 are the intro; they replay the loop's last four bars (so both lead into bar
     // 0 with the same sound), the first two of them with only the pad and the drone.
     void render() {
-        for (int bar = -4; bar <= 64; ++bar) render_bar(bar);
+        for (int bar = -4; bar <= kLoopBars; ++bar) render_bar(bar);
     }
 
 private:
     double at(int bar, double step, int layer, int salt = 0) const {
         // Light sixteenth swing, and a few milliseconds of hand-played looseness.
-        const double swing = (int(step) % 2 == 1) ? 0.09 : 0.0;
-        const int loop_bar = (bar % 64 + 64) % 64;
-        const double loose = (jitter(loop_bar, int(step * 4) + salt, layer + 100) - 0.5) * 0.004 * m.rate;
+        const double swing = (static_cast<int>(step) % 2 == 1) ? 0.09 : 0.0;
+        const double loose =
+            (jitter(loop_bar_of(bar), static_cast<int>(step * 4) + salt, layer + 100) - 0.5) * 0.004 * m.rate;
         return start + bar * bar_frames + (step + swing) * step_frames + loose;
     }
-    float human(int bar, int step, int layer) const {
-        const int loop_bar = (bar % 64 + 64) % 64;
-        return 0.92f + 0.16f * jitter(loop_bar, step, layer);
-    }
+    float human(int bar, int step, int layer) const { return 0.92f + 0.16f * jitter(loop_bar_of(bar), step, layer); }
     double seconds(double steps) const { return steps * step_frames / m.rate; }
     // Drum noise by place in the loop, so the intro's bars repeat the loop's last ones exactly.
     std::uint32_t seed(int bar, int step, int layer) const {
-        const int loop_bar = (bar % 64 + 64) % 64;
-        return std::uint32_t(loop_bar * 1000 + step * 10 + layer) * 7919u;
+        return static_cast<std::uint32_t>(loop_bar_of(bar) * 1000 + step * 10 + layer) * 7919u;
     }
 
     void render_bar(int bar) {
-        const int loop_bar = (bar % 64 + 64) % 64;
-        const int cycle = loop_bar / 8;
-        const int pos = loop_bar % 8;
+        const int loop_bar = loop_bar_of(bar);
+        const int cycle = loop_bar / kCycleBars;
+        const int pos = loop_bar % kCycleBars;
         const Section section = section_of(cycle);
-        const Chord& chord = kCaveChords[std::size_t(pos)];
-        const Chord& next = kCaveChords[std::size_t((pos + 1) % 8)];
+        const Chord& chord = kCaveChords[static_cast<std::size_t>(pos)];
+        const Chord& next = kCaveChords[static_cast<std::size_t>((pos + 1) % kCycleBars)];
         const bool quiet_intro = bar == -4 || bar == -3;
 
         harmony(bar, pos, chord);
@@ -145,14 +151,16 @@ private:
         const bool starts = pos % 2 == 0 || pos == 7;
         if (starts) {
             const double length = seconds(pos == 6 || pos == 7 ? 16 : 32) - 0.05;
-            const float brightness = std::array<float, 5>{0.45f, 0.35f, 0.25f, 0.12f, 0.06f}[depth];
-            const float level = std::array<float, 5>{0.07f, 0.09f, 0.11f, 0.12f, 0.12f}[depth];
+            constexpr ByFloor kBrightness = {0.45f, 0.35f, 0.25f, 0.12f, 0.06f};
+            constexpr ByFloor kLevel = {0.07f, 0.09f, 0.11f, 0.12f, 0.12f};
+            const float brightness = kBrightness[depth];
+            const float level = kLevel[depth];
             const int shift = depth >= 3 ? -12 : 0;
             for (std::size_t i = 0; i < chord.voicing.size(); ++i) {
                 // Deep down the chord loses its colour notes.
                 if (depth == Content::kDeepestFloor && (i == 1 || i == 3)) continue;
-                const float pan = -0.5f + float(i) / 3.0f;
-                synth::pad(m, at(bar, 0, 1, int(i)), length, chord.voicing[i] + shift, level, brightness,
+                const float pan = -0.5f + static_cast<float>(i) / 3.0f;
+                synth::pad(m, at(bar, 0, 1, static_cast<int>(i)), length, chord.voicing[i] + shift, level, brightness,
                            {pan, 0.55f, 0.0f});
             }
             if (depth >= 2) {
@@ -167,11 +175,13 @@ private:
         if (depth == 0 || depth == 1) {
             // Kick: the one, the "and" of two, the "and" of three.
             if (!breakdown) {
-                for (int s : {0, 7, 10})
+                for (int s : {0, 7, 10}) {
                     synth::kick(m, at(bar, s, 10), (s == 0 ? 0.95f : 0.8f) * human(bar, s, 10), seed(bar, s, 10),
                                 centre);
-                if (pos % 2 == 1 && depth == 0)
+                }
+                if (pos % 2 == 1 && depth == 0) {
                     synth::kick(m, at(bar, 13, 10), 0.6f * human(bar, 13, 10), seed(bar, 13, 10), centre);
+                }
             }
             // Backbeat on two and four, with ghost notes on the top floor.
             for (int s : {4, 12}) {
@@ -185,22 +195,25 @@ private:
                 }
             }
             if (depth == 0 && !breakdown) {
-                for (int s : {2, 9, 15})
+                for (int s : {2, 9, 15}) {
                     synth::snare(m, at(bar, s, 13), 0.12f * human(bar, s, 13), seed(bar, s, 13), {0.05f, 0.1f, 0.0f});
+                }
             }
             if (pos == 7 && !breakdown) {
                 // Turnaround fill into the next cycle.
-                for (int s : {13, 14, 15})
-                    synth::snare(m, at(bar, s, 14), (0.25f + 0.08f * float(s - 13)) * human(bar, s, 14),
+                for (int s : {13, 14, 15}) {
+                    synth::snare(m, at(bar, s, 14), (0.25f + 0.08f * static_cast<float>(s - 13)) * human(bar, s, 14),
                                  seed(bar, s, 14), {0.1f, 0.25f, 0.0f});
+                }
             }
             // Hats: sixteenths with the eighths leaning in; an open hat at the end of odd bars.
             for (int s = 0; s < 16; ++s) {
                 if (depth == 1 && s % 2 == 1 && s != 15) continue;
                 if (breakdown) {
-                    if (s % 2 == 1)
+                    if (s % 2 == 1) {
                         synth::shaker(m, at(bar, s, 15), 0.3f * human(bar, s, 15), seed(bar, s, 15),
                                       {0.3f, 0.1f, 0.0f});
+                    }
                     continue;
                 }
                 const bool open = s == 14 && pos % 2 == 1;
@@ -212,8 +225,9 @@ private:
             // Half-time: kick on the one and the "and" of three, a rim on three, shaker on the offbeats.
             for (int s : {0, 10}) synth::kick(m, at(bar, s, 10), 0.8f * human(bar, s, 10), seed(bar, s, 10), centre);
             synth::rim(m, at(bar, 8, 11), 0.35f * human(bar, 8, 11), seed(bar, 8, 11), {-0.2f, 0.5f, 0.2f});
-            for (int s = 2; s < 16; s += 4)
+            for (int s = 2; s < 16; s += 4) {
                 synth::shaker(m, at(bar, s, 15), 0.22f * human(bar, s, 15), seed(bar, s, 15), {0.4f, 0.2f, 0.0f});
+            }
         } else if (depth == 3) {
             // A heartbeat.
             synth::kick(m, at(bar, 0, 10), 0.7f, seed(bar, 0, 10), centre);
@@ -246,7 +260,8 @@ private:
             {8, 2, 10, 0.8f, false},   {10, 0.8, 12, 0.9f, true}, {11, 1, 10, 0.6f, false}, {12, 1, 7, 0.7f, false},
             {14, 1, 98, 0.75f, false}, {15, 1, 97, 0.8f, false}};
         const bool turn = next.root != chord.root || pos % 2 == 1;
-        const float brightness = std::array<float, 5>{0.8f, 0.55f, 0.25f, 0.1f, 0.05f}[depth];
+        constexpr ByFloor kBrightness = {0.8f, 0.55f, 0.25f, 0.1f, 0.05f};
+        const float brightness = kBrightness[depth];
         const float level = 0.55f;
         const Placement where{0.0f, 0.03f, 0.0f};
         auto pitch_of = [&](int interval) {
@@ -284,7 +299,7 @@ private:
             for (auto [s, full] : kChops) {
                 if (depth == 1 && !full) continue;
                 for (std::size_t i = 1; i < 4; ++i) {
-                    const float v = (full ? 0.13f : 0.05f) * human(bar, s, 30 + int(i));
+                    const float v = (full ? 0.13f : 0.05f) * human(bar, s, 30 + static_cast<int>(i));
                     synth::clav(m, at(bar, s, 30), seconds(full ? 0.6 : 0.25), chord.voicing[i] + 12, v, left);
                 }
             }
@@ -299,7 +314,8 @@ private:
             auto stab = [&](double step, double length, float v) {
                 for (std::size_t i = 0; i < 4; ++i) {
                     synth::brass(m, at(bar, step, 40), seconds(length), chord.voicing[i] + 12,
-                                 v * human(bar, int(step), 40), {i % 2 == 0 ? -wide.pan : wide.pan, wide.reverb, 0.0f});
+                                 v * human(bar, static_cast<int>(step), 40),
+                                 {i % 2 == 0 ? -wide.pan : wide.pan, wide.reverb, 0.0f});
                 }
             };
             if (pos == 7) {
@@ -321,31 +337,35 @@ private:
         Placement where{0.12f, 0.2f, 0.18f};
         switch (depth) {
         case 0:
-            if (section == Section::Hook || section == Section::HookBrass) phrase = &kHook[std::size_t(pos)];
-            if (section == Section::Verse) phrase = &kVerse[std::size_t(pos)];
+            if (section == Section::Hook || section == Section::HookBrass) {
+                phrase = &kHook[static_cast<std::size_t>(pos)];
+            }
+            if (section == Section::Verse) phrase = &kVerse[static_cast<std::size_t>(pos)];
             if (section == Section::Solo) {
-                phrase = &kHook[std::size_t(pos)];
+                phrase = &kHook[static_cast<std::size_t>(pos)];
                 transpose = 12;
                 level = 0.13f;
                 brightness = 0.75f;
             }
             break;
         case 1:
-            if (cycle == 0 || cycle == 4 || cycle == 7) phrase = &kHook[std::size_t(pos)];
-            if (section == Section::Verse) phrase = &kVerse[std::size_t(pos)];
+            if (cycle == 0 || cycle == 4 || cycle == 7) phrase = &kHook[static_cast<std::size_t>(pos)];
+            if (section == Section::Verse) phrase = &kVerse[static_cast<std::size_t>(pos)];
             level = 0.16f;
             brightness = 0.3f;
             where = {0.2f, 0.35f, 0.3f};
             break;
         case 2:
             // Fragments of the hook, far away.
-            if ((cycle == 0 || cycle == 4 || cycle == 7) && pos % 2 == 0) phrase = &kHook[std::size_t(pos)];
+            if ((cycle == 0 || cycle == 4 || cycle == 7) && pos % 2 == 0) {
+                phrase = &kHook[static_cast<std::size_t>(pos)];
+            }
             level = 0.12f;
             brightness = 0.15f;
             where = {0.3f, 0.6f, 0.45f};
             break;
         case 3:
-            if (section == Section::Verse && pos % 2 == 0) phrase = &kVerse[std::size_t(pos)];
+            if (section == Section::Verse && pos % 2 == 0) phrase = &kVerse[static_cast<std::size_t>(pos)];
             level = 0.09f;
             brightness = 0.05f;
             transpose = -12;
@@ -365,16 +385,16 @@ private:
 
     // Bells and water drops, placed by a hash of the bar so every pass sounds the same.
     void cave_sounds(int bar, int pos, const Chord& chord) {
-        const int loop_bar = (bar % 64 + 64) % 64;
+        const int loop_bar = loop_bar_of(bar);
         static const std::array<int, 6> kHigh = {76, 79, 81, 83, 86, 88};  // E minor pentatonic
         if (depth == 3 && pos % 2 == 0) {
-            const std::size_t pick = std::size_t(jitter(loop_bar, 0, 60) * 4.0f) % 4;
+            const std::size_t pick = static_cast<std::size_t>(jitter(loop_bar, 0, 60) * 4.0f) % 4;
             synth::bell(m, at(bar, 0, 60), chord.voicing[pick] + 24, 0.07f, {0.5f, 0.8f, 0.4f});
         }
         const int drops = depth == Content::kDeepestFloor ? 3 : 1;
         for (int d = 0; d < drops; ++d) {
-            const int step = int(jitter(loop_bar, d, 61) * 16.0f) % 16;
-            const std::size_t note = std::size_t(jitter(loop_bar, d, 62) * 6.0f) % kHigh.size();
+            const int step = static_cast<int>(jitter(loop_bar, d, 61) * 16.0f) % 16;
+            const std::size_t note = static_cast<std::size_t>(jitter(loop_bar, d, 62) * 6.0f) % kHigh.size();
             const float pan = jitter(loop_bar, d, 63) * 1.6f - 0.8f;
             synth::drip(m, at(bar, step, 61, d), kHigh[note], 0.1f, {pan, 0.9f, 0.35f});
         }
@@ -436,7 +456,7 @@ void title_bar(synth::Mixer& m, int bar, double bar_frames) {
     const double start = bar * bar_frames;
     const double eighth = bar_frames / 8.0;
     const double eighth_s = eighth / m.rate;
-    const auto& chord = kTitleChords[std::size_t(b)];
+    const auto& chord = kTitleChords[static_cast<std::size_t>(b)];
 
     // Broken chords on the electric piano, gently swung.
     static const std::array<std::size_t, 8> kArp = {0, 2, 3, 2, 1, 2, 3, 2};
@@ -444,23 +464,27 @@ void title_bar(synth::Mixer& m, int bar, double bar_frames) {
         const double t = start + (e + (e % 2 == 1 ? 0.08 : 0.0)) * eighth;
         const float v = (e % 2 == 0 ? 0.16f : 0.11f) * (0.93f + 0.14f * jitter(b, e, 1));
         const float pan = e % 2 == 0 ? -0.3f : 0.3f;
-        synth::epiano(m, t, eighth_s * 1.6, chord[kArp[std::size_t(e)]], v, {pan, 0.35f, 0.0f});
+        synth::epiano(m, t, eighth_s * 1.6, chord[kArp[static_cast<std::size_t>(e)]], v, {pan, 0.35f, 0.0f});
     }
     // A soft floor under it.
-    synth::bass(m, start, eighth_s * 7.6, kTitleRoots[std::size_t(b)], 0.32f, 0.04f, false, {0.0f, 0.1f, 0.0f});
+    synth::bass(m, start, eighth_s * 7.6, kTitleRoots[static_cast<std::size_t>(b)], 0.32f, 0.04f, false,
+                {0.0f, 0.1f, 0.0f});
     for (std::size_t i = 0; i < 4; ++i) {
-        synth::pad(m, start, eighth_s * 7.8, chord[i] + 12, 0.035f, 0.2f, {-0.6f + 0.4f * float(i), 0.6f, 0.0f});
+        synth::pad(m, start, eighth_s * 7.8, chord[i] + 12, 0.035f, 0.2f,
+                   {-0.6f + 0.4f * static_cast<float>(i), 0.6f, 0.0f});
     }
 
     // The melody on the music box, each note doubled an octave down by a soft lead.
-    const auto& line = kTitleMelody[std::size_t(b)];
+    const auto& line = kTitleMelody[static_cast<std::size_t>(b)];
     for (int e = 0; e < 8; ++e) {
-        if (line[std::size_t(e)] <= 0) continue;
+        if (line[static_cast<std::size_t>(e)] <= 0) continue;
         int held = 1;
-        while (e + held < 8 && line[std::size_t(e + held)] == -1) ++held;
+        while (e + held < 8 && line[static_cast<std::size_t>(e + held)] == -1) ++held;
         const double t = start + e * eighth;
-        synth::bell(m, t, line[std::size_t(e)], 0.2f * (0.95f + 0.1f * jitter(b, e, 2)), {0.1f, 0.45f, 0.25f});
-        synth::lead(m, t, eighth_s * held * 0.9, line[std::size_t(e)] - 12, 0.05f, 0.1f, {-0.1f, 0.5f, 0.2f});
+        synth::bell(m, t, line[static_cast<std::size_t>(e)], 0.2f * (0.95f + 0.1f * jitter(b, e, 2)),
+                    {0.1f, 0.45f, 0.25f});
+        synth::lead(m, t, eighth_s * held * 0.9, line[static_cast<std::size_t>(e)] - 12, 0.05f, 0.1f,
+                    {-0.1f, 0.5f, 0.2f});
     }
 }
 
@@ -476,22 +500,28 @@ Track cave_track(int depth) {
     CaveSong song(depth, mixer);
     song.render();
 
+    // Deeper floors echo longer in a bigger, darker, quieter hall.
+    constexpr ByFloor kDelayFeedback = {0.3f, 0.38f, 0.45f, 0.5f, 0.55f};
+    constexpr ByFloor kReverbRoom = {0.78f, 0.8f, 0.84f, 0.87f, 0.9f};
+    constexpr ByFloor kReverbReturn = {0.22f, 0.3f, 0.4f, 0.5f, 0.6f};
+    constexpr ByFloor kLowpassHz = {11000.0f, 6500.0f, 3800.0f, 2400.0f, 1500.0f};
+    constexpr ByFloor kLoudnessDb = {-17.0f, -18.0f, -19.5f, -21.0f, -22.0f};
     synth::Mixer::Master master;
-    const double beat = (kLoopEndSeconds - kLoopStartSeconds) / (64.0 * 4.0);
+    const double beat = (kLoopEndSeconds - kLoopStartSeconds) / (kLoopBars * 4.0);
     master.delay_seconds = beat * 0.75;  // dotted eighth
-    master.delay_feedback = std::array<float, 5>{0.3f, 0.38f, 0.45f, 0.5f, 0.55f}[depth];
-    master.reverb_room = std::array<float, 5>{0.78f, 0.8f, 0.84f, 0.87f, 0.9f}[depth];
-    master.reverb_return = std::array<float, 5>{0.22f, 0.3f, 0.4f, 0.5f, 0.6f}[depth];
-    master.lowpass_hz = std::array<float, 5>{11000.0f, 6500.0f, 3800.0f, 2400.0f, 1500.0f}[depth];
-    master.loudness_db = std::array<float, 5>{-17.0f, -18.0f, -19.5f, -21.0f, -22.0f}[depth];
+    master.delay_feedback = kDelayFeedback[depth];
+    master.reverb_room = kReverbRoom[depth];
+    master.reverb_return = kReverbReturn[depth];
+    master.lowpass_hz = kLowpassHz[depth];
+    master.loudness_db = kLoudnessDb[depth];
     Track track{mixer.finish(master), {loop_start_frame(), loop_end_frame() - loop_start_frame()}};
 
     // The intro's first bar starts a few milliseconds before the file does; fade the edge.
     const long fade = kRate / 50;
     for (long f = 0; f < fade; ++f) {
-        const float g = float(f) / float(fade);
-        track.audio.samples[std::size_t(f) * 2] *= g;
-        track.audio.samples[std::size_t(f) * 2 + 1] *= g;
+        const float g = static_cast<float>(f) / static_cast<float>(fade);
+        track.audio.samples[static_cast<std::size_t>(f) * 2] *= g;
+        track.audio.samples[static_cast<std::size_t>(f) * 2 + 1] *= g;
     }
     return track;
 }
@@ -503,7 +533,7 @@ Track title_track() {
     // Play the theme twice and keep the second pass: it starts with the first pass's echoes
     // still ringing, exactly as it does after every jump back, so the loop is seamless.
     synth::Mixer mixer(kRate, 2 * period + tail);
-    for (int bar = 0; bar < 2 * kTitleBars + 1; ++bar) title_bar(mixer, bar, double(period) / kTitleBars);
+    for (int bar = 0; bar < 2 * kTitleBars + 1; ++bar) title_bar(mixer, bar, static_cast<double>(period) / kTitleBars);
     synth::Mixer::Master master;
     master.delay_seconds = 60.0 / kTitleBpm * 0.75;
     master.delay_feedback = 0.3f;
@@ -514,7 +544,7 @@ Track title_track() {
     StereoBuffer both = mixer.finish(master);
     Track track;
     track.audio.rate = kRate;
-    track.audio.samples.assign(both.samples.begin() + std::ptrdiff_t(period) * 2, both.samples.end());
+    track.audio.samples.assign(both.samples.begin() + static_cast<std::ptrdiff_t>(period) * 2, both.samples.end());
     track.loop = {0, period};
     return track;
 }

@@ -13,8 +13,8 @@ struct FileCloser {
 };
 
 void write_page(std::FILE* file, const ogg_page& page) {
-    std::fwrite(page.header, 1, std::size_t(page.header_len), file);
-    std::fwrite(page.body, 1, std::size_t(page.body_len), file);
+    std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file);
+    std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), file);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ bool write_ogg(const std::string& path, const StereoBuffer& audio, const LoopPoi
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 2, audio.rate, quality) != 0) {
-        std::fprintf(stderr, "Vorbis refused %d Hz at quality %.2f for %s\n", audio.rate, double(quality),
+        std::fprintf(stderr, "Vorbis refused %d Hz at quality %.2f for %s\n", audio.rate, static_cast<double>(quality),
                      path.c_str());
         vorbis_info_clear(&info);
         return false;
@@ -68,13 +68,13 @@ bool write_ogg(const std::string& path, const StereoBuffer& audio, const LoopPoi
         if (count <= 0) {
             vorbis_analysis_wrote(&dsp, 0);  // end of stream
         } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(count));
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
             const float* in = audio.samples.data() + position * 2;
             for (long i = 0; i < count; ++i) {
                 buffer[0][i] = in[2 * i];
                 buffer[1][i] = in[2 * i + 1];
             }
-            vorbis_analysis_wrote(&dsp, int(count));
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             position += count;
         }
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {

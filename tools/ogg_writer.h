@@ -7,7 +7,7 @@ struct StereoBuffer {
     int rate = 22050;
     std::vector<float> samples;  // 2 per frame
 
-    long frames() const { return long(samples.size() / 2); }
+    long frames() const { return static_cast<long>(samples.size() / 2); }
 };
 
 struct LoopPoints {

@@ -7,7 +7,7 @@ void draw_grid(Canvas& canvas, int x, int y, const Grid& rows, const Palette& pa
     for (std::size_t j = 0; j < rows.size(); ++j) {
         for (std::size_t i = 0; i < rows[j].size(); ++i) {
             const auto found = palette.find(rows[j][i]);
-            if (found != palette.end()) canvas.blend(x + int(i), y + int(j), found->second);
+            if (found != palette.end()) canvas.blend(x + static_cast<int>(i), y + static_cast<int>(j), found->second);
         }
     }
 }
@@ -15,7 +15,7 @@ void draw_grid(Canvas& canvas, int x, int y, const Grid& rows, const Palette& pa
 Canvas grid_canvas(const Grid& rows, const Palette& palette) {
     std::size_t width = 0;
     for (const std::string& row : rows) width = std::max(width, row.size());
-    Canvas canvas(int(width), int(rows.size()));
+    Canvas canvas(static_cast<int>(width), static_cast<int>(rows.size()));
     draw_grid(canvas, 0, 0, rows, palette);
     return canvas;
 }
@@ -26,24 +26,26 @@ void outline(Canvas& canvas, std::uint32_t c) {
         for (int x = 0; x < canvas.width; ++x) {
             if (color::alpha(before.get(x, y)) != 0) continue;
             bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
                 for (int dx = -1; dx <= 1 && !near; ++dx) near = color::alpha(before.get(x + dx, y + dy)) >= 128;
+            }
             if (near) canvas.set(x, y, c);
         }
     }
 }
 
 float hash01(int x, int y, int seed) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
-    return float(h & 0xffffff) / float(0x1000000);
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
 }
 
 float value_noise(float x, float y, int cell, int period, int seed) {
-    const float fx = x / float(cell), fy = y / float(cell);
-    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
-    const float tx = fx - float(x0), ty = fy - float(y0);
+    const float fx = x / static_cast<float>(cell), fy = y / static_cast<float>(cell);
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
     const int cells = period > 0 ? std::max(1, period / cell) : 0;
     auto corner = [&](int cx, int cy) {
         if (cells > 0) {
@@ -73,15 +75,15 @@ float fractal_noise(float x, float y, int cell, int period, int seed, int octave
 std::uint32_t ramp(std::initializer_list<std::uint32_t> stops, float t) {
     const std::vector<std::uint32_t> s(stops);
     if (s.size() == 1) return s[0];
-    t = std::clamp(t, 0.0f, 1.0f) * float(s.size() - 1);
-    const std::size_t i = std::min(s.size() - 2, std::size_t(t));
-    return color::mix(s[i], s[i + 1], t - float(i));
+    t = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(s.size() - 1);
+    const std::size_t i = std::min(s.size() - 2, static_cast<std::size_t>(t));
+    return color::mix(s[i], s[i + 1], t - static_cast<float>(i));
 }
 
 WorleyCell worley(float x, float y, int period, int count, int seed) {
     WorleyCell cell;
     cell.f1 = cell.f2 = 1e9f;
-    const float p = float(period);
+    const float p = static_cast<float>(period);
     for (int i = 0; i < count; ++i) {
         const float px = hash01(i, 0, seed) * p, py = hash01(i, 1, seed) * p;
         float dx = x - px, dy = y - py;

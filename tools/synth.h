@@ -43,6 +43,13 @@ public:
     std::vector<float> dry;          // interleaved stereo
     std::vector<float> reverb_send;  // mono
     std::vector<float> delay_send;   // mono
+
+private:
+    // finish's steps, in order, on the stereo mix `out`.
+    void add_echo(std::vector<float>& out, const Master& master) const;
+    void add_hall(std::vector<float>& out, const Master& master) const;
+    void darken(std::vector<float>& out, const Master& master) const;
+    static void set_loudness(std::vector<float>& out, const Master& master);
 };
 
 // Instruments. `start` is in frames (fractional, so a groove can sit between samples),

@@ -1,13 +1,25 @@
 // Starts the game with only what the title needs, fetches the other content files once the
 // title is on the screen, in the order play needs them, and then offers the site to the
-// service worker for offline play. web/build.sh writes the lists below.
+// service worker for offline play. Until the game draws, the page shows the title's picture
+// where the game will draw it, over a bar that fills with the bytes the title needs; keys and
+// taps meanwhile go nowhere, and the page says it is loading. web/build.sh writes the lists
+// and sizes below.
 (() => {
   const kTitle = ['@TITLE@'];
   const kLater = ['@LATER@'];
+  // Bytes of grotmere.js, grotmere.wasm and the title's files together.
+  const kBytes = '@BYTES@';
+  const kPicture = 'title.png';  // the title's picture: the game's first frame but for its prompt
 
+  const root = document.documentElement;
   const canvas = document.getElementById('canvas');
+  const first = document.getElementById('first');
+  const loading = document.getElementById('loading');
+  const progress = document.getElementById('progress');
   const status = document.getElementById('status');
   let titleShown = false;
+
+  progress.max = kBytes.script + kBytes.wasm + kBytes.title;
 
   // Tells the game about one content file (see framework/arrivals.cpp).
   function tell(what, name) {
@@ -25,12 +37,83 @@
     return fetchOk(`content/${name}`).then(response => response.arrayBuffer());
   }
 
-  // The code and the title's files are asked for at once, beside grotmere.js rather than after
-  // it has arrived and run: on a slow link each round trip before the title counts. index.html
-  // preloads the same requests, so these pick up what is already on its way.
-  const wasm = fetchOk('grotmere.wasm');
-  const titleFiles = kTitle.map(name => fetchBytes(name).catch(error => error));
-  wasm.catch(() => {});  // reported when the game asks for it
+  // The same response, its body passing each piece to `heard` (and the bar) as it arrives.
+  function counted(response, heard = () => {}) {
+    const counter = new TransformStream({
+      transform(chunk, controller) {
+        progress.value += chunk.byteLength;
+        heard(chunk.byteLength);
+        controller.enqueue(chunk);
+      },
+    });
+    return new Response(response.body.pipeThrough(counter),
+      { status: response.status, statusText: response.statusText, headers: response.headers });
+  }
+
+  // The code is asked for once what is left of the title's files would take about one round
+  // trip at the pace they come: its first bytes then follow their last ones, the link never
+  // idles, and until then the title's picture has the link to itself. The page's own exchange
+  // (a round trip and its few bytes) is the measure; a link that answers at once asks when the
+  // files are in.
+  const navigation = performance.getEntriesByType('navigation')[0];
+  const roundTrip = navigation ? Math.max(0, navigation.responseEnd - navigation.requestStart) : 0;
+  let wasm = null;
+  let titleLeft = kBytes.title;
+  const recent = [];  // [time, bytes] of the title's pieces within the last round trip
+
+  function askForCode() {
+    if (wasm) return;
+    wasm = fetchOk('grotmere.wasm');
+    wasm.catch(() => {});  // reported when the game asks for it
+    const script = document.createElement('script');
+    script.src = 'grotmere.js';
+    script.addEventListener('load', () => { progress.value += kBytes.script; });
+    document.body.appendChild(script);
+  }
+
+  function titlePiece(bytes) {
+    const now = performance.now();
+    titleLeft -= bytes;
+    recent.push([now, bytes]);
+    while (recent[0][0] < now - roundTrip) recent.shift();
+    if (recent.reduce((sum, [, b]) => sum + b, 0) >= titleLeft) askForCode();
+  }
+
+  // The title's picture where the game will draw it: on a canvas of the game's screen size that
+  // keeps the game canvas's box (page.js lays that out) and its pixel-sharp scaling, so that the
+  // game's first frame, the same picture with the prompt, replaces it without a jump. Its PNG
+  // is decoded as the game decodes it, without colour conversion.
+  function follow() {
+    for (const side of ['left', 'top', 'width', 'height']) first.style[side] = canvas.style[side];
+  }
+  const layout = new MutationObserver(follow);
+  layout.observe(canvas, { attributes: true, attributeFilter: ['style'] });
+  follow();
+
+  async function showPicture(bytes) {
+    try {
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), { colorSpaceConversion: 'none' });
+      if (titleShown) return;
+      first.getContext('2d').drawImage(bitmap, 0, 0);
+      performance.mark('grotmere-picture');
+    } catch (error) {
+      console.warn(`Grotmere: the title's picture did not show: ${error.message}`);
+    }
+  }
+
+  // The title's files are asked for at once (index.html preloads the same requests, so these
+  // pick up what is already on its way); the code follows them, as above.
+  const titleFiles = kTitle.map(name => fetchOk(`content/${name}`)
+    .then(response => counted(response, titlePiece).arrayBuffer())
+    .then(bytes => {
+      if (name === kPicture) showPicture(bytes);
+      return bytes;
+    })
+    .catch(error => {
+      askForCode();
+      return error;
+    }));
+  Promise.all(titleFiles).then(askForCode);
 
   // Written before main, where the game looks for them; one that did not come is left out, and
   // the game then reports it as it would a missing file on the desktop.
@@ -49,7 +132,7 @@
   // Streaming compiles while the bytes arrive; a server that sends another type than
   // application/wasm gets the plain way.
   async function instantiate(imports) {
-    const response = await wasm;
+    const response = counted(await wasm);
     if (WebAssembly.instantiateStreaming) {
       const copy = response.clone();
       try {
@@ -110,7 +193,6 @@
     print: text => console.log(text),
     // The game only writes to stderr when something went wrong (an asset that did not load).
     printErr: text => console.error(text),
-    setStatus: text => { status.textContent = text; },
     // The game reads PNG and Ogg itself; the browser's decoders would only cost time (and need
     // blob: URLs that the page's security policy refuses).
     noImageDecoding: true,
@@ -125,17 +207,21 @@
     },
     // Before main: the game must know from its first frame what is still to come.
     onRuntimeInitialized: () => {
-      status.remove();
       for (const name of kLater) tell('content_expected', name);
     },
-    // After each frame of the game: the first one shows the title, which is when the rest may come.
+    // After each frame of the game: the first one shows the title, which is when the picture and
+    // the bar make way (in the same frame, so nothing flashes) and the rest may come.
     postMainLoop: () => {
       if (titleShown) return;
       titleShown = true;
-      document.documentElement.dataset.title = 'shown';
+      layout.disconnect();
+      first.remove();
+      loading.remove();
+      root.classList.remove('loading');
+      root.dataset.title = 'shown';
       performance.mark('grotmere-title');
       fetchLater().then(() => {
-        document.documentElement.dataset.content = 'arrived';
+        root.dataset.content = 'arrived';
         offerOffline();
       });
     },

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Grotmere for the browser into a static folder (index.html and its page files,
 # grotmere.js, grotmere.wasm, content/, icons/, a manifest and a service worker) that any static
-# file server can host.
+# file server can host, with .gz and .br copies of its text and code for hosts that serve them.
 #
 #   web/build.sh [CONTENT_DIR [OUT_DIR]]
 #
@@ -96,22 +96,27 @@ write_site() {
     done
     rm -rf "$OUT_DIR/content" "$OUT_DIR/icons" "$OUT_DIR/grotmere.data"
     mkdir -p "$OUT_DIR/content" "$OUT_DIR/icons"
-    cp "$build/grotmere.js" "$build/grotmere.wasm" "$OUT_DIR/"
+    cp "$build/grotmere.js" "$OUT_DIR/"
+    optimise_wasm "$build/grotmere.wasm" "$OUT_DIR/grotmere.wasm"
     for name in "${PAGE_FILES[@]}"; do cp "$SOURCE_DIR/web/$name" "$OUT_DIR/"; done
     for name in "${TITLE_FILES[@]}" "${later[@]}"; do cp "$CONTENT_DIR/$name" "$OUT_DIR/content/"; done
     for name in "${WEB_ICONS[@]}"; do
         [ -f "$ICON_DIR/$name" ] || { log "no icon $ICON_DIR/$name: build the desktop game first"; exit 1; }
         cp "$ICON_DIR/$name" "$OUT_DIR/icons/"
     done
+    # The bar on the page counts the bytes of the code and the title's files.
+    local title_bytes=0
+    for name in "${TITLE_FILES[@]}"; do title_bytes=$((title_bytes + $(stat -c %s "$OUT_DIR/content/$name"))); done
+    local bytes="{ script: $(stat -c %s "$OUT_DIR/grotmere.js"), wasm: $(stat -c %s "$OUT_DIR/grotmere.wasm"), title: $title_bytes }"
     sed -e "s|'@TITLE@'|$(js_list "${TITLE_FILES[@]}")|" -e "s|'@LATER@'|$(js_list "${later[@]}")|" \
-        "$SOURCE_DIR/web/boot.js" >"$OUT_DIR/boot.js"
+        -e "s|'@BYTES@'|$bytes|" "$SOURCE_DIR/web/boot.js" >"$OUT_DIR/boot.js"
     # The title's files are asked for with the page, before any script runs (see boot.js).
     local preload=""
     for name in "${TITLE_FILES[@]}"; do
         preload+="<link rel=\"preload\" href=\"content/$name\" as=\"fetch\" crossorigin>\n"
     done
     # The canvas is the game's screen; page.js reads its size from there.
-    sed -e "s|<!-- @PRELOAD@ -->|${preload%\\n}|" -e "s|@SCREEN_WIDTH@|${SCREEN%x*}|" -e "s|@SCREEN_HEIGHT@|${SCREEN#*x}|" \
+    sed -e "s|<!-- @PRELOAD@ -->|${preload%\\n}|" -e "s|@SCREEN_WIDTH@|${SCREEN%x*}|g" -e "s|@SCREEN_HEIGHT@|${SCREEN#*x}|g" \
         "$SOURCE_DIR/web/index.html" >"$OUT_DIR/index.html"
 
     local files=(grotmere.js grotmere.wasm boot.js "${PAGE_FILES[@]}")
@@ -120,6 +125,35 @@ write_site() {
     local hash
     hash="$(cd "$OUT_DIR" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
     sed -e "s|@BUILD@|$hash|" -e "s|'@FILES@'|$(integrity_list "${files[@]}")|" "$SOURCE_DIR/web/sw.js" >"$OUT_DIR/sw.js"
+}
+
+# Binaryen's optimiser once more over the linked code, for size (emcc's link has run it with
+# its own passes); kept only when it is smaller. Running it until nothing changes gains a few
+# bytes more for several times the time.
+optimise_wasm() {
+    local in="$1" out="$2"
+    wasm-opt -Oz "$in" -o "$out.opt"
+    if [ "$(stat -c %s "$out.opt")" -lt "$(stat -c %s "$in")" ]; then
+        log "wasm-opt: grotmere.wasm $(stat -c %s "$in") -> $(stat -c %s "$out.opt") bytes"
+        mv "$out.opt" "$out"
+    else
+        rm "$out.opt"
+        cp "$in" "$out"
+    fi
+}
+
+# Copies for hosts that serve precompressed files (README says how): gzip's best beside every
+# file of text or code, and brotli's where it is smaller still. The pictures and the music are
+# compressed already. Neither tool stores a name or a time, so two builds give the same bytes.
+compress_site() {
+    local file
+    find "$OUT_DIR" -type f \( -name '*.gz' -o -name '*.br' \) -delete
+    find "$OUT_DIR" -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.wasm' \
+        -o -name '*.webmanifest' \) -print0 | sort -z | while IFS= read -r -d '' file; do
+        gzip -9 -n -c "$file" >"$file.gz"
+        brotli -q 11 -c "$file" >"$file.br"
+        [ "$(stat -c %s "$file.br")" -lt "$(stat -c %s "$file.gz")" ] || rm "$file.br"
+    done
 }
 
 build_game() {
@@ -133,6 +167,7 @@ build_game() {
 
     mkdir -p "$OUT_DIR"
     write_site "$build"
+    compress_site
     log "wrote $OUT_DIR"
 }
 

@@ -275,4 +275,26 @@ TEST(TitleInGame, ControllersComingAndGoingKeepOneHandleEach) {
     EXPECT_EQ(SDL_GameControllerFromInstanceID(last.id()), nullptr);
 }
 
+// Escape is bound to no design button: it opens the frame's menu over the title, and neither
+// opening nor closing it counts as the title's "any key".
+TEST(TitleInGame, EscapeOpensTheMenuAndStartsNoGame) {
+    ContentDir content;
+    testing::internal::CaptureStderr();  // the pictures are missing
+    Game game(title_config());
+    ASSERT_TRUE(game.start(new TitleScreen));
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE}) {
+        push_key(key, true);
+        push_key(key, false);
+        ASSERT_TRUE(game.step());
+        ASSERT_TRUE(game.step());
+        EXPECT_FALSE(title_ended(game));
+    }
+    EXPECT_FALSE(game.menu_open());
+    push_key(SDL_SCANCODE_SPACE, true);
+    ASSERT_TRUE(game.step());
+    ASSERT_TRUE(game.step());
+    EXPECT_TRUE(title_ended(game)) << "any other key still starts";
+    testing::internal::GetCapturedStderr();
+}
+
 }  // namespace

@@ -163,4 +163,60 @@ TEST(CaveUnderTheFrame, SeventySecondsAwayMoveNothing) {
     testing::internal::GetCapturedStderr();
 }
 
+// The menu holds the cave as looking away does: with an earthquake 100 ms away and Up held,
+// 70 s of menu neither shake the floor nor walk the player, Up moves the menu's cursor only,
+// and after Resume the quake comes on time and the walk goes on.
+TEST(CaveUnderTheFrame, TheMenuHoldsTheEarthquakeAndTheWalk) {
+    ContentDir content;
+    testing::internal::CaptureStderr();  // the pictures are missing
+    Game::Config config;
+    config.graphics = headless_config(512, 480);
+    Game game(config);
+    std::uint32_t now = 1000000;
+    game.clock = {[&now] { return now; }, [&now](std::uint32_t ms) { now += ms; },
+                  [&now](std::uint32_t ms) { now += ms; }};
+    auto* screen = new CaveScreen(kSeed);
+    ASSERT_TRUE(game.start(screen));
+    plant_music(*game.audio, "funky-cave-0.ogg");
+    fill(screen->room(), Tile::Floor);
+    screen->player.set_position(256, 300);
+    screen->quake_timer = 100;
+    ASSERT_TRUE(game.step());
+    ASSERT_TRUE(game.audio->music_playing());
+
+    push_key(SDL_SCANCODE_ESCAPE, true);
+    push_key(SDL_SCANCODE_ESCAPE, false);
+    ASSERT_TRUE(game.step());
+    ASSERT_TRUE(game.menu_open());
+    const std::int32_t timer = screen->quake_timer;
+    const double play_time = screen->play_time;
+    const double y = screen->player.y;
+    push_key(SDL_SCANCODE_UP, true);
+    for (int i = 0; i < 20; ++i) {
+        now += 3500;
+        ASSERT_TRUE(game.step());
+    }
+    EXPECT_FALSE(screen->quaked);
+    EXPECT_EQ(screen->quake_timer, timer);
+    EXPECT_EQ(screen->play_time, play_time);
+    EXPECT_EQ(screen->player.y, y);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    push_key(SDL_SCANCODE_UP, false);
+    push_key(SDL_SCANCODE_SPACE, true);  // on Resume
+    push_key(SDL_SCANCODE_SPACE, false);
+    ASSERT_TRUE(game.step());
+    ASSERT_FALSE(game.menu_open());
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    push_key(SDL_SCANCODE_UP, true);
+    for (int i = 0; i < 10; ++i) {
+        now += 16;
+        ASSERT_TRUE(game.step());
+    }
+    EXPECT_TRUE(screen->quaked) << "due 100 ms into play, after 160 ms of it";
+    EXPECT_LT(screen->player.y, y) << "play goes on";
+    game.screen.reset();
+    testing::internal::GetCapturedStderr();
+}
+
 }  // namespace

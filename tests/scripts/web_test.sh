@@ -31,22 +31,26 @@ export GROTMERE_WEB_SITE="$WEB_DIR/site" GROTMERE_WEB_SHOTS="$WEB_DIR/shots"
 export GROTMERE_CONTENT_TOOL="$BUILD_DIR/tools/make_content"
 
 # The slow link's figures are the emulated link's as long as the machine keeps up: that
-# scenario runs alone. The others share the machine two at a time (the hidden tab's minute away
-# costs nothing while it waits), the longest first so that both finish about together; any
-# scenario not named here comes after them.
-ALONE=(slow_link.test.mjs)
-LONGEST=(touch_and_pads.test.mjs hidden_tab.test.mjs offline_and_install.test.mjs)
-named() {
-    local name
-    for name in "${ALONE[@]}" "${LONGEST[@]}"; do [ "$1" = "$name" ] && return 0; done
-    return 1
-}
-together=()
-for name in "${LONGEST[@]}"; do together+=("$SOURCE_DIR/web/tests/$name"); done
-for file in "$SOURCE_DIR"/web/tests/*.test.mjs; do
-    named "$(basename "$file")" || together+=("$file")
-done
+# scenario runs alone, first. The rest run in two lanes side by side, never more than two
+# browsers at once: the phone and its pads, the longest, in one; every other scenario, one
+# after another, in the other (Node's runner takes its files in name order, so the lanes are
+# set here). Each lane's report is shown whole when both are done.
+ALONE=slow_link.test.mjs
+LANE=touch_and_pads.test.mjs
+TESTS="$SOURCE_DIR/web/tests"
+REPORTS="$(mktemp -d)"
+trap 'rm -rf "$REPORTS"' EXIT
+
 status=0
-for name in "${ALONE[@]}"; do node --test --test-reporter=spec "$SOURCE_DIR/web/tests/$name" || status=1; done
-node --test --test-reporter=spec --test-concurrency=2 "${together[@]}" || status=1
+node --test --test-reporter=spec "$TESTS/$ALONE" || status=1
+
+others=()
+for file in "$TESTS"/*.test.mjs; do
+    case "$(basename "$file")" in "$ALONE" | "$LANE") ;; *) others+=("$file") ;; esac
+done
+node --test --test-reporter=spec "$TESTS/$LANE" >"$REPORTS/lane" 2>&1 &
+lane=$!
+node --test --test-reporter=spec --test-concurrency=1 "${others[@]}" >"$REPORTS/others" 2>&1 || status=1
+wait "$lane" || status=1
+cat "$REPORTS/lane" "$REPORTS/others"
 exit "$status"

@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
-import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -57,11 +57,16 @@ const kTypes = {
   '.ogg': 'audio/ogg',
 };
 
+// The site's compressed copies (web/build.sh), by the encoding a browser names.
+const kCopies = [['br', '.br'], ['gzip', '.gz']];
+
 // A static file server for the site folder only; anything outside it is not found. It sends
-// the files as they are, uncompressed and without caching headers, as the plainest host
-// would, and logs every request with the bytes of its body in `server.sent`. A body put in
-// `server.replace` under a path is sent in place of the file (a build that changed).
-export function serve(root) {
+// the files without caching headers and, as the plainest host would, uncompressed; a
+// `precompressed` one, like a host set up as the README says, sends the site's compressed
+// copy instead when the browser accepts its encoding. It logs every request with the bytes of
+// its body in `server.sent`. A body put in `server.replace` under a path is sent in place of
+// the file (a build that changed).
+export function serve(root, { precompressed = false } = {}) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -73,12 +78,22 @@ export function serve(root) {
         body = null;
       }
     }
-    server.sent.push({ path, bytes: body === null ? 0 : body.length });
+    const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' };
+    if (precompressed && body !== null && !server.replace.has(path)) {
+      headers.Vary = 'Accept-Encoding';
+      const accepted = (request.headers['accept-encoding'] ?? '').split(',').map(coding => coding.trim().split(';')[0]);
+      const [encoding, suffix] = kCopies.find(([name, ext]) => accepted.includes(name) && existsSync(file + ext)) ?? [];
+      if (encoding) {
+        body = readFileSync(file + suffix);
+        headers['Content-Encoding'] = encoding;
+      }
+    }
+    server.sent.push({ path, bytes: body === null ? 0 : body.length, encoding: headers['Content-Encoding'] ?? null });
     if (body === null) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, headers);
     response.end(body);
   });
   server.sent = [];
@@ -104,14 +119,14 @@ function launch() {
 // Session. Whatever the pages it opened wrote to the console as an error fails it at the end.
 export function scenario(name, body) {
   test(name, async t => {
-    const server = await serve(site);
+    const servers = [await serve(site)];
     const browser = await launch();
-    const session = new Session(t, server, browser, [], kShots && join(kShots, slug(name)));
+    const session = new Session(t, servers, browser, [], kShots && join(kShots, slug(name)));
     try {
       await body(session);
     } finally {
       await browser.close();
-      server.close();
+      for (const server of servers) server.close();
     }
     await session.check('no error in the console', session.problems.length === 0, session.problems.join('; '));
   });
@@ -121,12 +136,17 @@ function slug(name) {
   return name.toLowerCase().replace(/\W+/g, '-');
 }
 
+function address(server) {
+  return `http://127.0.0.1:${server.address().port}/`;
+}
+
 class Session {
-  constructor(t, server, browser, problems, shots) {
+  constructor(t, servers, browser, problems, shots) {
     this.t = t;
-    this.server = server;
+    this.servers = servers;
+    this.server = servers[0];
     this.browser = browser;
-    this.url = `http://127.0.0.1:${server.address().port}/`;
+    this.url = address(this.server);
     this.problems = problems;
     this.shots = shots;
     if (shots) mkdirSync(shots, { recursive: true });
@@ -136,7 +156,14 @@ class Session {
   // its screenshots in a subfolder.
   part(name, body) {
     return this.t.test(name, t =>
-      body(new Session(t, this.server, this.browser, this.problems, this.shots && join(this.shots, slug(name)))));
+      body(new Session(t, this.servers, this.browser, this.problems, this.shots && join(this.shots, slug(name)))));
+  }
+
+  // Another host of the same site (see serve), until the scenario ends: [server, its URL].
+  async host(options) {
+    const server = await serve(site, options);
+    this.servers.push(server);
+    return [server, address(server)];
   }
 
   // One named check, a subtest of the scenario; `detail` says what was seen, pass or fail.
@@ -201,6 +228,24 @@ class Session {
     }, [png.toString('base64'), kWidth, kHeight]);
     return Buffer.from(base64, 'base64');
   }
+}
+
+// Before the page loads: the page's clock, which the game's timers follow, made the test's.
+// `testClock.stop()` holds it (the game's frames go on, with no time passing), `go()` lets it
+// run again from where it stood, `advance(ms)` moves it on.
+export function clockInPage() {
+  const real = performance.now.bind(performance);
+  let stopped = null, behind = 0, ahead = 0;
+  performance.now = () => (stopped ?? real() - behind) + ahead;
+  globalThis.testClock = {
+    stop: () => { stopped ??= real() - behind; },
+    go: () => {
+      if (stopped === null) return;
+      behind = real() - stopped;
+      stopped = null;
+    },
+    advance: ms => { ahead += ms; },
+  };
 }
 
 export async function poll(what, check, timeoutMs) {
@@ -352,10 +397,12 @@ export function titleFiles() {
   return [...html.matchAll(/<link rel="preload" href="(content\/[^"]+)"/g)].map(match => `/${match[1]}`);
 }
 
-// Every file of the site (paths as served) with its size.
+// Every file of the site (paths as served) with its size; the compressed copies are other
+// forms of the same files.
 export function siteFiles(dir = site, prefix = '/') {
   const files = new Map();
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    if (kCopies.some(([, ext]) => entry.name.endsWith(ext))) continue;
     const path = join(dir, entry.name);
     if (entry.isDirectory()) for (const [p, size] of siteFiles(path, `${prefix}${entry.name}/`)) files.set(p, size);
     else files.set(`${prefix}${entry.name}`, statSync(path).size);

@@ -3,7 +3,7 @@
 // wish is gone the picture shakes again. The page's clock is the test's here: stopped from the
 // title on, so that the countdown stands at a minute until the test moves the clock on, and a
 // shaking picture would move with every frame while it stands.
-import { changedPixels, enterCave, frames, kDesktop, kWidth, scenario, titleScreen } from './helpers.mjs';
+import { changedPixels, clockInPage, enterCave, frames, kDesktop, kWidth, scenario, titleScreen } from './helpers.mjs';
 
 const kRoomRows = 448;  // the room fills the screen's top rows; the bottom line is text
 
@@ -16,12 +16,7 @@ function brightPixels(picture) {
 
 scenario('reduced motion', async s => {
   const page = await s.page({ ...kDesktop, reducedMotion: 'reduce' }, 'reduced motion');
-  await page.addInitScript(() => {
-    const real = performance.now.bind(performance);
-    let stopped = null, ahead = 0;
-    performance.now = () => (stopped ?? real()) + ahead;
-    globalThis.testClock = { stop: () => { stopped = real(); }, advance: ms => { ahead += ms; } };
-  });
+  await page.addInitScript(clockInPage);
   await page.goto(s.url);
   const title = await titleScreen(s, page, 'title');
   if (title) await page.evaluate(() => testClock.stop());

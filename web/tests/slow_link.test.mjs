@@ -1,51 +1,201 @@
-// A phone on a slow link: what the first visit sends before the title, and the title answering
-// a key while the rest of the content still arrives.
+// A phone's first visit on a slow link, from a plain host and from one that serves the site's
+// compressed copies: the title's picture soon, with a bar that fills with the bytes the title
+// needs; keys and taps before the game runs not taken; the game's first frame the same
+// picture in the same place, with its prompt; the game answering a key; and what was sent
+// before each. The link is the browser's emulated one, so its pace, not the machine's, sets
+// the times checked here.
 import {
-  changedPixels, kPhone, poll, scenario, titleAfterLoad, titleFiles,
+  changedPixels, kHeight, kPhone, kPromptRows, kWidth, inkPixels, poll, scenario, titleFiles,
 } from './helpers.mjs';
 
 // "Fast 3G" as the browser's developer tools define it.
 const kSlowLink = { offline: false, latency: 562, downloadThroughput: 1440 * 1000 / 8, uploadThroughput: 675 * 1000 / 8 };
 const kTitleBudget = 1000 * 1000;  // bytes before the title may be drawn
+// Milliseconds from asking for the page: the first picture, and the game answering a key.
+const kHosts = [
+  { name: 'plain host', precompressed: false, picture: 2500, answered: 8000, shot: true },
+  { name: 'compressing host', precompressed: true, picture: 2500, answered: 4500 },
+];
 
-// The page marks the title's first frame; from then on it fetches the rest of the content.
-// Everything the server sent before the first of those files is what the title cost.
-scenario('the slow link', async s => {
-  const page = await s.page(kPhone, 'slow link');
+// Watches the game's frames from inside the page, where they can be read before the browser
+// shows them (a WebGL canvas cannot be read back later). At the first one it keeps the frame
+// and the page's picture under it (as logical pixels) and the bar's state, and presses Return,
+// as a player waiting for the title would; then it notes the first frame whose prompt line
+// differs: the game's answer.
+function watchFrames([width, height, promptRow]) {
+  const frames = globalThis.frameWatch = { first: null, answered: null };
+  let module = null;
+  const read = (gl, x, y, w, h) => {
+    const pixels = new Uint8Array(w * h * 4);
+    const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.readPixels(x, y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+    return pixels;
+  };
+  let promptLine = null;
+  const key = type => dispatchEvent(new KeyboardEvent(type, {
+    key: 'Enter', code: 'Enter', keyCode: 13, which: 13, bubbles: true, cancelable: true,
+  }));
+  const look = () => {
+    const canvas = module.canvas;
+    const gl = canvas.getContext('webgl2') ?? canvas.getContext('webgl');
+    const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    const row = h - 1 - Math.floor((promptRow + 0.5) * h / height);
+    if (!frames.first) {
+      // Logical pixels, sampled at each one's centre, rows from the top.
+      const all = read(gl, 0, 0, w, h);
+      const out = new Uint8Array(width * height * 3);
+      for (let y = 0; y < height; ++y) {
+        const by = h - 1 - Math.floor((y + 0.5) * h / height);
+        for (let x = 0; x < width; ++x) {
+          const i = (by * w + Math.floor((x + 0.5) * w / width)) * 4;
+          out.set(all.subarray(i, i + 3), (y * width + x) * 3);
+        }
+      }
+      const base64 = bytes => {
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      };
+      // The page's picture, still there until the page's own handler of this frame runs.
+      const first = document.getElementById('first');
+      let picture = null;
+      if (first) {
+        const rgba = first.getContext('2d').getImageData(0, 0, width, height).data;
+        picture = new Uint8Array(width * height * 3);
+        for (let i = 0; i < width * height; ++i) picture.set(rgba.subarray(i * 4, i * 4 + 3), i * 3);
+      }
+      const progress = document.getElementById('progress');
+      frames.first = {
+        at: performance.now(), frame: base64(out), picture: picture && base64(picture),
+        bar: progress && { value: progress.value, max: progress.max },
+      };
+      promptLine = read(gl, 0, row, w, 1);
+      key('keydown');
+      requestAnimationFrame(() => requestAnimationFrame(() => key('keyup')));
+      return;
+    }
+    if (frames.answered) return;
+    const line = read(gl, 0, row, w, 1);
+    if (line.some((value, i) => value !== promptLine[i])) {
+      frames.answered = { at: performance.now(), contentArrived: document.documentElement.dataset.content === 'arrived' };
+    }
+  };
+  // boot.js sets Module, and grotmere.js sets it again to the same object.
+  Object.defineProperty(globalThis, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: value => {
+      if (value === module) return;
+      module = value;
+      const after = value.postMainLoop;
+      value.postMainLoop = () => {
+        look();
+        after?.();
+      };
+    },
+  });
+}
+
+// Bytes of the responses that had ended by `ms` after the page was asked for, as the browser
+// counts them (compressed where they came compressed).
+function bytesBy(page, ms) {
+  return page.evaluate(end => performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+    .filter(entry => entry.responseEnd <= end).reduce((sum, entry) => sum + entry.transferSize, 0), ms);
+}
+
+const inPage = (page, ms) => page.waitForFunction(end => performance.now() >= end, ms, { polling: 50, timeout: 60000 });
+
+async function visit(s, host) {
+  const [server, url] = await s.host({ precompressed: host.precompressed });
+  const page = await s.page(kPhone, host.name);
+  await page.addInitScript(watchFrames, [kWidth, kHeight, Math.floor((kPromptRows[0] + kPromptRows[1]) / 2)]);
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', kSlowLink);
-  s.server.sent.length = 0;
-  await page.goto(s.url);
-  const title = await titleAfterLoad(s, page, 'title', 120000);
-  const seconds = await page.evaluate(() =>
-    (performance.getEntriesByName('grotmere-title')[0]?.startTime ?? NaN) / 1000);
+  await page.goto(url, { waitUntil: 'commit' });
+
+  // The page at 2 s, for people to look at.
+  if (host.shot) {
+    await inPage(page, 2000);
+    await s.shot(page, '2s');
+  }
+
+  const mark = name => page.evaluate(n => performance.getEntriesByName(n)[0]?.startTime ?? null, name);
+  const pictureAt = await poll('the first picture', () => mark('grotmere-picture'), 60000).catch(() => null);
+  const running = () => page.evaluate(() => document.documentElement.dataset.title === 'shown');
+  // A key and a tap on Start while the picture shows and the game does not run yet.
+  const early = pictureAt !== null && !(await running());
+  if (early) {
+    await page.keyboard.press('Enter');
+    const start = await page.locator('#key-start').boundingBox();
+    const point = { x: start.x + start.width / 2, y: start.y + start.height / 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  const pressedEarly = early && !(await running());
+  const bar = page.getByRole('progressbar', { name: 'Loading the cave…' });
+  const barValue = () => page.evaluate(() => document.getElementById('progress')?.value ?? null);
+  const barAtPicture = early ? await barValue() : null;
+  const barShown = early && await bar.isVisible();
+  const boxes = await page.evaluate(() => ['first', 'canvas'].map(id => {
+    const element = document.getElementById(id);
+    return element && JSON.stringify([element.getBoundingClientRect(), getComputedStyle(element).imageRendering]);
+  }));
+  const barLater = pressedEarly ? await barValue() : null;
+
+  const watched = await poll('the game to answer', () => page.evaluate(() => frameWatch.answered && frameWatch), 60000)
+    .catch(() => page.evaluate(() => frameWatch));
+  const first = watched.first && Buffer.from(watched.first.frame, 'base64');
+  const picture = watched.first?.picture ? Buffer.from(watched.first.picture, 'base64') : null;
+  const answeredAt = watched.answered?.at ?? null;
+  const barGone = await page.locator('#progress, #first').count() === 0;
+
+  const sent = server.sent;
   const kTitleNeeds = ['/', '/grotmere.js', '/grotmere.wasm', ...titleFiles()];
-  const sent = s.server.sent;
-  const first = sent.findIndex(entry => entry.path.startsWith('/content/') && !kTitleNeeds.includes(entry.path));
-  const before = first < 0 ? sent : sent.slice(0, first);
-  const bytes = before.reduce((sum, entry) => sum + entry.bytes, 0);
-  // Timings are not checked (they vary with the machine); the bytes decide.
-  s.t.diagnostic(`title after ${seconds.toFixed(1)} s and ${bytes} bytes ` +
-    `(${before.map(entry => `${entry.path} ${entry.bytes}`).join(', ')})`);
-  await s.check('the title is drawn', title !== null);
-  await s.check('at most 1 MB before the title', bytes <= kTitleBudget, `${bytes} bytes`);
+  const later = sent.findIndex(entry => entry.path.startsWith('/content/') && !kTitleNeeds.includes(entry.path));
+  const beforeTitle = later < 0 ? sent : sent.slice(0, later);
+  const titleBytes = beforeTitle.reduce((sum, entry) => sum + entry.bytes, 0);
+  const seconds = ms => (ms === null ? 'never' : `${(ms / 1000).toFixed(2)} s`);
+  s.t.diagnostic(`first picture at ${seconds(pictureAt)} after ${pictureAt && await bytesBy(page, pictureAt)} bytes; ` +
+    `first frame at ${seconds(watched.first?.at ?? null)}, a key answered at ${seconds(answeredAt)}, ` +
+    `${titleBytes} bytes before the title (${beforeTitle.map(e => `${e.path} ${e.bytes}${e.encoding ? ` ${e.encoding}` : ''}`).join(', ')})`);
+
+  await s.check(`the title's picture shows within ${host.picture / 1000} s, before the game runs`,
+    early && pictureAt <= host.picture, `${seconds(pictureAt)}`);
+  await s.check('the picture has the game canvas\'s box and scaling', early && boxes[0] === boxes[1], boxes.join(' / '));
+  await s.check('a bar named as loading fills with the bytes and is full when the game draws, then gone',
+    barShown && barAtPicture > 0 && barLater >= barAtPicture && watched.first?.bar?.value === watched.first?.bar?.max &&
+    barAtPicture < watched.first.bar.max && barGone,
+    `at the picture ${barAtPicture}, later ${barLater}, at the first frame ${JSON.stringify(watched.first?.bar)}, ` +
+    `gone after: ${barGone}`);
+  await s.check('keys and taps before the game runs are not taken: its first frame is the title with its prompt',
+    pressedEarly && first !== null && inkPixels(first, ...kPromptRows) > 0,
+    `pressed before the game ran: ${pressedEarly}; ${first ? inkPixels(first, ...kPromptRows) : 0} pixels of the prompt`);
+  // The prompt is the game's: the picture shows none, and nothing else differs.
+  const above = (a, b) => changedPixels(a.subarray(0, kPromptRows[0] * kWidth * 3), b.subarray(0, kPromptRows[0] * kWidth * 3));
+  const prompt = (a, b) => changedPixels(a.subarray(kPromptRows[0] * kWidth * 3, (kPromptRows[1] + 1) * kWidth * 3),
+    b.subarray(kPromptRows[0] * kWidth * 3, (kPromptRows[1] + 1) * kWidth * 3));
+  await s.check('the game\'s first frame is the picture, pixel for pixel, with the prompt added',
+    picture !== null && first !== null && above(picture, first) === 0 && prompt(picture, first) > 0,
+    picture && first ? `${above(picture, first)} pixels differ above the prompt, ${prompt(picture, first)} on its line` : 'no picture');
+  await s.check(`the game answers a key within ${host.answered / 1000} s, while the rest of the content still arrives`,
+    answeredAt !== null && answeredAt <= host.answered && !watched.answered.contentArrived, seconds(answeredAt));
+  await s.check('at most 1 MB before the title', titleBytes <= kTitleBudget, `${titleBytes} bytes`);
   // The count covers the code and the title's data, and nothing of the rest came before.
-  const paths = before.map(entry => entry.path);
+  const paths = beforeTitle.map(entry => entry.path);
   const kPageFiles = /^\/(page\.css|page\.js|boot\.js|manifest\.webmanifest|icons\/[\w-]+\.png)$/;
   await s.check('before the title only the page, the code and the title\'s files',
     kTitleNeeds.length > 3 && kTitleNeeds.every(path => paths.includes(path)) &&
     paths.every(path => kTitleNeeds.includes(path) || kPageFiles.test(path)), paths.join(' '));
-
-  // The title answers a key as soon as it shows, while the rest arrives in the background;
-  // the cave then has its pictures.
-  if (title) {
-    await page.evaluate(() => globalThis.Module?.SDL2?.audioContext?.suspend());
-    await page.keyboard.press('Enter');
-    const cave = await poll('the cave on the slow link', async () => {
-      const picture = await s.grab(page, 'cave');
-      return changedPixels(picture, title) > 0 ? picture : null;
-    }, 60000).catch(() => null);
-    await s.check('the cave comes while the content is still arriving', cave !== null);
+  if (host.precompressed) {
+    const plain = beforeTitle.filter(entry => !entry.encoding && !entry.path.startsWith('/content/')).map(entry => entry.path);
+    await s.check('the compressing host sends the code compressed', plain.length === 0, plain.join(' '));
   }
+  await page.context().close();
+}
+
+scenario('the slow link', async s => {
+  for (const host of kHosts) await s.part(host.name, s => visit(s, host));
 });

@@ -3,7 +3,7 @@
 // mutes, fullscreen takes the whole page); then gamepads under the names real browsers give
 // them, which walk, show the map and hide the touch controls until the next touch.
 import {
-  changedPixels, enterCave, frames, kControls, kHeight, kPhone, kWidth, litPixels, poll, scenario, standsStill,
+  changedPixels, clockInPage, enterCave, frames, kControls, kHeight, kPhone, kWidth, litPixels, poll, scenario, standsStill,
   titleScreen, walk,
 } from './helpers.mjs';
 
@@ -214,9 +214,13 @@ async function soundButton(s, page) {
   for (const [state, muted] of [['off', 'true'], ['on', 'false']]) {
     await frames(page, 100);  // the previous line has faded
     const quiet = litPixels(await s.grab(page, `sound-before-${state}`), ...kNoticeRows);
+    // The line shows for a second and a half of the page's clock, which stands still meanwhile:
+    // a busy machine's slow frames and screenshots cannot outlast it.
+    await page.evaluate(() => testClock.stop());
     await fingers.tap('#sound');
     await frames(page, 5);
     const said = litPixels(await s.grab(page, `sound-${state}`), ...kNoticeRows);
+    await page.evaluate(() => testClock.go());
     const pressed = await page.evaluate(() => heard.splice(0).join(', '));
     const shows = await page.locator('#sound').getAttribute('aria-pressed');
     await s.check(`the sound button turns the sound ${state}`,
@@ -347,6 +351,7 @@ async function playWithPad(s, label, name) {
 scenario('touch and pads', async s => {
   await s.part('phone', async s => {
     const page = await s.page(kPhone, 'phone');
+    await page.addInitScript(clockInPage);
     await playOnPhone(s, page);
     await soundButton(s, page);
     await page.context().close();
