@@ -23,6 +23,12 @@ file(GLOB GROTMERE_CORE_SOURCES CONFIGURE_DEPENDS
 set(GROTMERE_MAIN_SOURCE ${_grotmere_root}/game/main.cpp)
 list(REMOVE_ITEM GROTMERE_CORE_SOURCES ${GROTMERE_MAIN_SOURCE})
 
+# `grotmere --version` says the version every build is made as; only the unit that prints it
+# is compiled with it, so that a new version rebuilds one file.
+include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
+set_source_files_properties(${_grotmere_root}/game/usage.cpp PROPERTIES
+    COMPILE_DEFINITIONS "GROTMERE_VERSION_TEXT=\"${GROTMERE_VERSION}\"")
+
 # toml++ (the settings file) is header-only and comes from the build machine's own packages. A
 # cross compiler must not search the machine's /usr/include, so it gets a folder of its own
 # holding nothing but toml++; every project adds GROTMERE_TOMLPP_INCLUDE as a system folder.

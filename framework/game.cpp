@@ -26,6 +26,24 @@ void start_part(Uint32 flags, const char* what) {
     if (SDL_InitSubSystem(flags) != 0) std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
 }
 
+// Outside input shown on the player's terminal: printable ASCII as it is, anything else (a
+// terminal's escape sequences, stray bytes) as \xNN, and no more than a line's worth.
+std::string printable(std::string_view text) {
+    constexpr std::size_t kLongest = 64;
+    std::string shown;
+    for (const char c : text.substr(0, kLongest)) {
+        if (c >= ' ' && c <= '~') {
+            shown += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+            shown += escaped;
+        }
+    }
+    if (text.size() > kLongest) shown += "...";
+    return shown;
+}
+
 }  // namespace
 
 bool Game::no_display(const char* requested, const char* driver) {
@@ -33,11 +51,45 @@ bool Game::no_display(const char* requested, const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-Game::Config Game::with_arguments(Config config, int argc, const char* const argv[]) {
+Game::Arguments Game::read_arguments(Config config, int argc, const char* const argv[]) {
+    Arguments arguments;
+    arguments.config = std::move(config);
+    const std::string seed_with_value = std::string(kSeedSwitch) + "=";
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
-        if (std::strcmp(argv[i], kReduceMotionSwitch) == 0) config.graphics.reduce_motion = true;
+        const std::string_view argument = argv[i];
+        if (argument == kReduceMotionSwitch) {
+            arguments.config.graphics.reduce_motion = true;
+        } else if (argument == kHelpSwitch || argument == "-h") {
+            arguments.help = true;
+        } else if (argument == kVersionSwitch) {
+            arguments.version = true;
+        } else if (argument == kSeedSwitch && i + 1 < argc && argv[i + 1] != nullptr) {
+            const std::string_view value = argv[++i];
+            arguments.seed = read_seed(value, std::string(kSeedSwitch) + " " + std::string(value), arguments.problems);
+        } else if (argument == kSeedSwitch) {
+            arguments.seed = read_seed("", kSeedSwitch, arguments.problems);
+        } else if (argument.starts_with(seed_with_value)) {
+            arguments.seed = read_seed(argument.substr(seed_with_value.size()), argument, arguments.problems);
+        } else {
+            arguments.problems.push_back("Unknown switch " + printable(argument) + " ignored (" +
+                                         std::string(kHelpSwitch) + " lists the switches)");
+        }
     }
-    return config;
+    return arguments;
+}
+
+Game::Config Game::with_arguments(Config config, int argc, const char* const argv[]) {
+    return read_arguments(std::move(config), argc, argv).config;
+}
+
+std::optional<std::uint32_t> Game::read_seed(std::string_view text, std::string_view given,
+                                             std::vector<std::string>& problems) {
+    const std::optional<std::uint32_t> seed = Util::parse_seed(text);
+    if (!seed) {
+        problems.push_back(printable(given) + ": a seed is a whole number from 0 to " + std::to_string(UINT32_MAX) +
+                           "; each game takes a random seed");
+    }
+    return seed;
 }
 
 Game::Clock Game::sdl_clock() {

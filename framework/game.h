@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/audio.h"
 #include "framework/graphics.h"
@@ -63,8 +66,24 @@ public:
     static constexpr char kPausedLine[] = "Paused - click to play on";
     static constexpr char kSoundOffLine[] = "Sound off";
     static constexpr char kSoundOnLine[] = "Sound on";
-    // The one command-line switch: the player asks for a still picture (Graphics::Config).
+    // The command line's switches. Reduce motion: the player asks for a still picture
+    // (Graphics::Config) for this run. Seed: every game of this run starts from the number
+    // that follows, so that a cave can be shared and replayed.
     static constexpr char kReduceMotionSwitch[] = "--reduce-motion";
+    static constexpr char kSeedSwitch[] = "--seed";
+    static constexpr char kHelpSwitch[] = "--help";
+    static constexpr char kVersionSwitch[] = "--version";
+
+    // What the command line asks for. An argument the game does not know, or a seed it cannot
+    // take, is a line in `problems` and otherwise ignored: the game starts as it would without.
+    struct Arguments {
+        Config config;
+        bool help = false;
+        bool version = false;
+        // Every game's seed for this run; none: each game takes the system's random seed.
+        std::optional<std::uint32_t> seed;
+        std::vector<std::string> problems;  // one line each, without its newline
+    };
 
     explicit Game(const Config& config);
     Game(const std::string& title, int width, int height);
@@ -80,9 +99,15 @@ public:
     // True when SDL ended up on a driver that shows nothing (`driver` "offscreen" or "dummy")
     // and nobody asked for one (`requested`, the SDL_VIDEODRIVER variable, unset or empty).
     static bool no_display(const char* requested, const char* driver);
-    // `config` with what the command line asks for: argv[0] is the program, and any argument
-    // other than kReduceMotionSwitch is ignored.
+    // `config` and the rest of what the command line asks for; argv[0] is the program. The
+    // seed is `--seed N` or `--seed=N`; the last one given counts.
+    static Arguments read_arguments(Config config, int argc, const char* const argv[]);
+    // read_arguments' config alone.
     static Config with_arguments(Config config, int argc, const char* const argv[]);
+    // The seed in `text` (Util::parse_seed), or none and one line in `problems` that names
+    // `given` (how the player wrote it: "--seed x", "?seed=x").
+    static std::optional<std::uint32_t> read_seed(std::string_view text, std::string_view given,
+                                                  std::vector<std::string>& problems);
     void bind_key(SDL_Scancode key, Input::Button button);
     void bind_pad(SDL_GameControllerButton pad_button, Input::Button button);
     void bind_axis(int axis, Input::Button negative, Input::Button positive);

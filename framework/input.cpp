@@ -61,6 +61,22 @@ void map_standard_pad(int index) {
 }  // namespace
 #endif
 
+namespace {
+
+// push_button's event, a type of SDL's own numbering taken once; 0 when SDL has none left.
+Uint32 button_event() {
+    static const Uint32 type = [] {
+        const Uint32 registered = SDL_RegisterEvents(1);
+        return registered == static_cast<Uint32>(-1) ? 0u : registered;
+    }();
+    return type;
+}
+
+// Button numbers are small, with room above the last for the frame's own.
+constexpr int kLastButton = 31;
+
+}  // namespace
+
 // clang-format off
 const Input::KeyBinds Input::kDefaultKeyBinds = {
     {SDL_SCANCODE_UP, Up},       {SDL_SCANCODE_W, Up},
@@ -149,7 +165,13 @@ bool Input::process() {
         case SDL_CONTROLLERDEVICEADDED: process_controllers(); break;
         case SDL_CONTROLLERDEVICEREMOVED: close_controller(event.cdevice.which); break;
         case SDL_WINDOWEVENT: window_event(event); break;
-        default: break;
+        default:
+            // A press is the button's number, its release the number negated.
+            if (event.type != 0 && event.type == button_event()) {
+                const auto button = static_cast<Button>(event.user.code > 0 ? event.user.code : -event.user.code);
+                event.user.code > 0 ? press(button) : release(button);
+            }
+            break;
         }
     }
 #ifdef __EMSCRIPTEN__
@@ -271,6 +293,14 @@ void Input::rumble(std::uint16_t low, std::uint16_t high, std::uint32_t duration
             SDL_GameControllerRumble(controller.get(), low, high, duration_ms);
         }
     }
+}
+
+void Input::push_button(int button, bool down) {
+    if (button <= None || button > kLastButton || button_event() == 0) return;
+    SDL_Event event{};
+    event.type = button_event();
+    event.user.code = down ? button : -button;
+    SDL_PushEvent(&event);
 }
 
 void Input::press(Button button) {

@@ -117,6 +117,10 @@ public:
     void rumble(std::uint16_t low, std::uint16_t high, std::uint32_t duration_ms) const;
     void press(Button button);
     void release(Button button);
+    // A press or release from outside SDL's devices (the browser page's own controls), queued
+    // as an event, so that process() hands it to the next step in its place among the keys. A
+    // number that is no button (0, negative, past the last) is dropped.
+    static void push_button(int button, bool down);
     void window_event(const SDL_Event& event);
     // Forgets every held button and pushed stick, reporting no release: nobody is there to
     // hold them, and a key let go meanwhile may never say so.

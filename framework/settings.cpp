@@ -390,7 +390,9 @@ Settings Settings::parse(std::string_view text, std::vector<Problem>& problems) 
     auto bind_lines = [&](auto& lines, auto& binds, const char* section_name, const char* kind) {
         std::map<std::int32_t, Claim> claimed;
         for (auto& [line, entry] : lines) {
-            auto& [button, codes] = entry;
+            // Named copies: the browser's compiler (clang 14) lets no lambda capture a structured binding.
+            const Input::Button button = entry.first;
+            const auto& codes = entry.second;
             const std::string name = [&] {
                 for (const Bindable& b : bindables()) {
                     if (b.button == button) return std::string(b.name);

@@ -93,4 +93,77 @@ bool SettingsStore::keep_backup(std::string& reason) const {
     return !error;
 }
 
+#else
+
+#include <emscripten.h>
+
+// The browser keeps the text in the site's own storage (localStorage), under the file's path:
+// it outlives a reload, a closed tab and offline play, it is read and written at once, and
+// the bridge is a few hundred bytes. A file system kept in IndexedDB would bring a library of
+// its own and a wait for its first load before the title. Storage the player has turned off
+// (or a full one) refuses; the store then says so as a failed file would.
+// clang-format off
+EM_JS(int, stored_length, (const char* key), {
+    try {
+        const text = localStorage.getItem(UTF8ToString(key));
+        return text === null ? -1 : lengthBytesUTF8(text);
+    } catch (error) {
+        return -2;
+    }
+});
+EM_JS(void, stored_copy, (const char* key, char* buffer, int size), {
+    try {
+        stringToUTF8(localStorage.getItem(UTF8ToString(key)) || "", buffer, size);
+    } catch (error) {
+    }
+});
+EM_JS(int, store, (const char* key, const char* text), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+// clang-format on
+
+namespace {
+
+constexpr char kRefused[] = "the browser's storage for this site is turned off or full";
+
+}  // namespace
+
+SettingsStore::Text SettingsStore::read() const {
+    if (file.empty()) return {};
+    const int length = stored_length(file.c_str());
+    if (length == -1) return {};
+    if (length < 0) return {Text::Unreadable, {}, kRefused};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    stored_copy(file.c_str(), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return {Text::Found, std::move(text), {}};
+}
+
+bool SettingsStore::write(const std::string& text, std::string& reason) const {
+    if (file.empty()) {
+        reason = "no place for the settings";
+        return false;
+    }
+    // One call replaces the whole text or leaves the old one.
+    if (store(file.c_str(), text.c_str()) == 1) return true;
+    reason = kRefused;
+    return false;
+}
+
+bool SettingsStore::keep_backup(std::string& reason) const {
+    const Text now = read();
+    if (now.status != Text::Found) {
+        reason = now.status == Text::NotFound ? "nothing stored" : now.reason;
+        return false;
+    }
+    if (store(backup_path().c_str(), now.text.c_str()) == 1) return true;
+    reason = kRefused;
+    return false;
+}
+
 #endif

@@ -1,5 +1,6 @@
 #include "framework/util.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -29,6 +30,15 @@ std::uint32_t little_endian(const unsigned char bytes[4]) {
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> parse_seed(std::string_view text) {
+    // from_chars takes no sign, space or prefix into an unsigned value; it must use every
+    // character, and a number too long for 64 bits is an error of its own.
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
 
 #if defined(_WIN32)
 

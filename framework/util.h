@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ struct CastHash {
 // Four bytes from the operating system's cryptographic source, little-endian.
 // Always returns a seed; a failure prints one line and the game goes on with it.
 std::uint32_t random_seed();
+
+// A seed the player typed (a command line, a page's address): a whole number from 0 to
+// 4294967295 in plain decimal digits and nothing else, or none. Outside input, so no sign, no
+// spaces, no other base and no wrapping round.
+std::optional<std::uint32_t> parse_seed(std::string_view text);
 
 // Fills `length` bytes of `buffer` from the same source: `length` on success, 0 on any failure.
 std::size_t sysrandom(void* buffer, std::size_t length);

@@ -98,7 +98,8 @@ void draw_dust(Graphics& graphics, int shake) {
 
 CaveScreen::CaveScreen() : CaveScreen(Util::random_seed()) {}
 
-CaveScreen::CaveScreen(std::uint32_t seed) : cave_system(seed), player(RoomEdges::kCentreX, RoomEdges::kCentreY) {
+CaveScreen::CaveScreen(std::uint32_t seed)
+    : cave_system(seed), player(RoomEdges::kCentreX, RoomEdges::kCentreY), seed(seed) {
     move_to(floor().entrance);
 }
 
@@ -314,7 +315,9 @@ void CaveScreen::draw(Graphics& graphics) const {
     if (!dialog.message.empty()) dialog.draw(graphics);
 }
 
+std::string CaveScreen::menu_note() const { return "Seed of this cave: " + std::to_string(seed); }
+
 Screen* CaveScreen::next_screen() const {
-    if (player.has_amulet) return new WinScreen(play_time);
-    return new TitleScreen;
+    if (player.has_amulet) return new WinScreen(play_time, run_seed);
+    return new TitleScreen(run_seed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ public:
     void draw(Graphics& graphics) const override;
     // The ending when the amulet is held, else the title.
     Screen* next_screen() const override;
+    // The cave's seed, for the player to pass on: `grotmere --seed N` plays the same cave.
+    std::string menu_note() const override;
 
     void move_to(const CaveFloor::Position& p);
     // The current floor's track, sought to music_position.
@@ -92,6 +95,11 @@ public:
     bool show_map = false;  // toggled by Select: the floor as far as the player has seen it
     bool quaked = false;
     mutable std::mt19937 rng{std::mt19937::default_seed};  // shake offsets only, the same in every game
+    // The seed this cave grew from, for the player to pass on.
+    std::uint32_t seed = 0;
+    // The seed every game of this run starts from (the player asked), handed on to the screens
+    // that follow; none: each game takes the system's random seed.
+    std::optional<std::uint32_t> run_seed;
 
 private:
     // What a frame's crossing of a room edge came to: the same floor (another room or none),

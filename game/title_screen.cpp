@@ -5,10 +5,11 @@
 #include "game/cave_screen.h"
 #include "game/content.h"
 
-TitleScreen::TitleScreen()
+TitleScreen::TitleScreen(std::optional<std::uint32_t> run_seed)
     : text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight),
       title_backdrop(Content::kTitlePicture),
-      story_backdrop(Content::kStoryPicture) {}
+      story_backdrop(Content::kStoryPicture),
+      run_seed(run_seed) {}
 
 bool TitleScreen::update(const Input& input, Audio& /*audio*/, unsigned int elapsed_ms) {
     if (title_timer > 0) {
@@ -59,6 +60,11 @@ void TitleScreen::draw(Graphics& graphics) const {
     dialog.draw(graphics);
 }
 
-Screen* TitleScreen::next_screen() const { return new CaveScreen; }
+Screen* TitleScreen::next_screen() const {
+    // Without a seed of the player's, exactly the design's new game: the system's random seed.
+    CaveScreen* cave = run_seed ? new CaveScreen(*run_seed) : new CaveScreen;
+    cave->run_seed = run_seed;
+    return cave;
+}
 
 std::string TitleScreen::get_music_track() const { return Content::kTitleMusic; }

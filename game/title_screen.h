@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,8 @@ public:
     static constexpr std::int32_t kTitleMs = 15000;
     static constexpr std::int32_t kPageMs = 10000;
 
-    TitleScreen();
+    // `run_seed`: every game started from here takes it, or the system's random seed if none.
+    explicit TitleScreen(std::optional<std::uint32_t> run_seed = std::nullopt);
 
     bool update(const Input& input, Audio& audio, unsigned int elapsed_ms) override;
     void draw(Graphics& graphics) const override;
@@ -57,4 +59,5 @@ public:
     std::int32_t title_timer = kTitleMs;  // 0 or less: the story phase
     std::int32_t page = 0;                // the page to load next
     std::int32_t page_timer = kPageMs;    // how long a whole page stays
+    std::optional<std::uint32_t> run_seed;
 };

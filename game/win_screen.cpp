@@ -9,10 +9,11 @@
 #include "game/content.h"
 #include "game/title_screen.h"
 
-WinScreen::WinScreen(double play_time)
+WinScreen::WinScreen(double play_time, std::optional<std::uint32_t> run_seed)
     : time_text(format_time(play_time)),
       text(Content::kFontSheet, Content::kGlyphWidth, Content::kGlyphHeight),
-      backdrop(Content::kWinnerPicture) {}
+      backdrop(Content::kWinnerPicture),
+      run_seed(run_seed) {}
 
 std::string WinScreen::format_time(double play_time) {
     // Rounding the seconds up while the minutes round down would show 59.5 s as 0:00.
@@ -46,6 +47,6 @@ void WinScreen::draw(Graphics& graphics) const {
     text.draw(graphics, time_text, 208, 112, Text::Right);
 }
 
-Screen* WinScreen::next_screen() const { return new TitleScreen; }
+Screen* WinScreen::next_screen() const { return new TitleScreen(run_seed); }
 
 std::string WinScreen::get_music_track() const { return Content::kTitleMusic; }

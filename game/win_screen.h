@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,8 @@ public:
     };
 
     // play_time in seconds, not negative.
-    explicit WinScreen(double play_time);
+    // `run_seed` goes on to the title that follows (TitleScreen).
+    explicit WinScreen(double play_time, std::optional<std::uint32_t> run_seed = std::nullopt);
 
     bool update(const Input& input, Audio& audio, unsigned int elapsed_ms) override;
     void draw(Graphics& graphics) const override;
@@ -32,4 +35,5 @@ public:
     std::string time_text;
     Text text;
     Backdrop backdrop;
+    std::optional<std::uint32_t> run_seed;
 };

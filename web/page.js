@@ -95,38 +95,33 @@ document.addEventListener('fullscreenchange', () => {
   if (!document.fullscreenElement) requestAnimationFrame(() => window.dispatchEvent(new Event('resize')));
 });
 
-// The touch controls press the same keys as the keyboard, on the window, where the game
-// listens; it reads the physical key from `code`.
-const kKeys = {
-  up: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38 },
-  down: { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40 },
-  left: { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37 },
-  right: { key: 'ArrowRight', code: 'ArrowRight', keyCode: 39 },
-  a: { key: ' ', code: 'Space', keyCode: 32 },
-  start: { key: 'Enter', code: 'Enter', keyCode: 13 },
-  map: { key: 'Tab', code: 'Tab', keyCode: 9 },
-  sound: { key: 'm', code: 'KeyM', keyCode: 77 },
-};
-const holds = new Map();  // key name -> number of fingers holding it
+// The touch controls press the game's own buttons, not keys, so that a key the player moves
+// in the menu never takes a control away. The numbers are the game's (framework/input.h).
+const kButtons = { up: 1, down: 2, left: 3, right: 4, start: 5, map: 6, a: 7, sound: 18 };
+const holds = new Map();  // button name -> number of fingers holding it
 
-function sendKey(type, name) {
-  const k = kKeys[name];
-  window.dispatchEvent(new KeyboardEvent(type, {
-    key: k.key, code: k.code, keyCode: k.keyCode, which: k.keyCode, bubbles: true, cancelable: true,
-  }));
+// The game's own functions, once it runs (before, they exist but cannot be called).
+function game() {
+  return globalThis.Module?.calledRun ? Module : null;
+}
+
+// Before the game runs there is nobody to press for; the press is dropped.
+function sendButton(down, name) {
+  const running = game();
+  if (running) (down ? running._press_button : running._release_button)(kButtons[name]);
 }
 
 function hold(name) {
   const count = holds.get(name) || 0;
   holds.set(name, count + 1);
-  if (count === 0) sendKey('keydown', name);
+  if (count === 0) sendButton(true, name);
 }
 
 function letGo(name) {
   const count = holds.get(name) || 0;
   if (count === 0) return;
   holds.set(name, count - 1);
-  if (count === 1) sendKey('keyup', name);
+  if (count === 1) sendButton(false, name);
 }
 
 // Wires one control: `press` when a finger goes down on it (and `accept` takes it), `release`
@@ -143,7 +138,7 @@ function wire(element, press, release, accept = () => true) {
   for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, release);
 }
 
-// A control that holds a key of kKeys while any of its fingers is down, marked 'down' meanwhile.
+// A control that holds a button of kButtons while any of its fingers is down, marked 'down' meanwhile.
 function keyControl(element, name, accept) {
   const fingers = new Set();
   wire(element, event => {
@@ -203,7 +198,7 @@ pad.addEventListener('pointermove', event => {
 });
 
 // A button is one press while a finger is down and one release when the last lifts. The sound
-// button is the game's M: the game itself says "Sound off" or "Sound on".
+// button is the game's own sound switch: the game itself says "Sound off" or "Sound on".
 for (const button of buttons.querySelectorAll('[data-key]')) keyControl(button, button.dataset.key);
 
 // A finger on the game picture is A: the title's and the ending's "Press any key" answer a
@@ -275,14 +270,19 @@ window.addEventListener('gamepadconnected', () => {
 });
 layout();
 
-// The sound button shows the sound off after every M the game sees, from the button or the keyboard.
+// The sound button shows what the game plays, however it was switched (the button, a key,
+// the menu, or the player's settings when the game starts).
 (() => {
   const sound = document.getElementById('sound');
-  window.addEventListener('keydown', event => {
-    if (event.code !== kKeys.sound.code || event.repeat) return;
-    const muted = sound.classList.toggle('muted');
-    sound.setAttribute('aria-pressed', String(muted));
-  }, true);
+  function show() {
+    requestAnimationFrame(show);
+    const off = game()?._sound_is_off() === 1;
+    if (sound.classList.contains('muted') !== off) {
+      sound.classList.toggle('muted', off);
+      sound.setAttribute('aria-pressed', String(off));
+    }
+  }
+  requestAnimationFrame(show);
 })();
 
 // Players who asked their system for less motion get a still picture: the game reads this in
@@ -290,3 +290,7 @@ layout();
 const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 globalThis.grotmereReduceMotion = reducedMotion.matches;
 reducedMotion.addEventListener('change', () => { globalThis.grotmereReduceMotion = reducedMotion.matches; });
+
+// A cave to share: ?seed=N in the address starts every game from cave N. The game checks the
+// number itself (game/main.cpp), as it does on its command line.
+globalThis.grotmereSeed = new URLSearchParams(location.search).get('seed');

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,20 +291,48 @@ TEST(GameWithoutDisplay, OnlyDriversThatShowNothingCount) {
 
 // One switch on the command line, and nothing else there is read: a switch that merely
 // resembles it, the program's own name or a list ended early by a null leave motion as it is.
-TEST(GameArguments, OnlyTheReduceMotionSwitchIsRead) {
+TEST(GameArguments, ReadsTheSwitchesAndNamesTheRest) {
+    const std::string kBadSeed = ": a seed is a whole number from 0 to 4294967295; each game takes a random seed";
+    const std::string kUnknown = " ignored (--help lists the switches)";
     const struct {
         std::vector<const char*> argv;
         bool reduce_motion;
+        bool help;
+        bool version;
+        std::optional<std::uint32_t> seed;
+        std::vector<std::string> problems;
     } cases[] = {
-        {{"grotmere"}, false},
-        {{"grotmere", "--reduce-motion"}, true},
-        {{"grotmere", "--fullscreen", "--reduce-motion", "cave"}, true},
-        {{"grotmere", "--reduce-motion=no"}, false},
-        {{"grotmere", "--REDUCE-MOTION"}, false},
-        {{"grotmere", "-reduce-motion"}, false},
-        {{"--reduce-motion"}, false},
-        {{"grotmere", nullptr, "--reduce-motion"}, false},
-        {{}, false},
+        {{"grotmere"}, false, false, false, {}, {}},
+        {{"grotmere", "--reduce-motion"}, true, false, false, {}, {}},
+        {{"grotmere", "--fullscreen", "--reduce-motion", "cave"},
+         true,
+         false,
+         false,
+         {},
+         {"Unknown switch --fullscreen" + kUnknown, "Unknown switch cave" + kUnknown}},
+        {{"grotmere", "--reduce-motion=no"}, false, false, false, {}, {"Unknown switch --reduce-motion=no" + kUnknown}},
+        {{"grotmere", "--REDUCE-MOTION"}, false, false, false, {}, {"Unknown switch --REDUCE-MOTION" + kUnknown}},
+        {{"grotmere", "-reduce-motion"}, false, false, false, {}, {"Unknown switch -reduce-motion" + kUnknown}},
+        {{"--reduce-motion"}, false, false, false, {}, {}},
+        {{"grotmere", nullptr, "--reduce-motion"}, false, false, false, {}, {}},
+        {{}, false, false, false, {}, {}},
+        {{"grotmere", "--help"}, false, true, false, {}, {}},
+        {{"grotmere", "-h", "--reduce-motion"}, true, true, false, {}, {}},
+        {{"grotmere", "--version"}, false, false, true, {}, {}},
+        {{"grotmere", "--seed", "42"}, false, false, false, 42u, {}},
+        {{"grotmere", "--seed=4294967295"}, false, false, false, 4294967295u, {}},
+        {{"grotmere", "--seed", "0", "--reduce-motion"}, true, false, false, 0u, {}},
+        {{"grotmere", "--seed", "7", "--seed", "8"}, false, false, false, 8u, {}},
+        // A seed that cannot be taken: the system's seed, and the line says what was given.
+        {{"grotmere", "--seed", "4294967296"}, false, false, false, {}, {"--seed 4294967296" + kBadSeed}},
+        {{"grotmere", "--seed=-1"}, false, false, false, {}, {"--seed=-1" + kBadSeed}},
+        {{"grotmere", "--seed", "5", "--seed", "x"}, false, false, false, {}, {"--seed x" + kBadSeed}},
+        {{"grotmere", "--seed"}, false, false, false, {}, {"--seed" + kBadSeed}},
+        // The value is taken as the seed even when it looks like a switch: the player wrote it there.
+        {{"grotmere", "--seed", "--reduce-motion"}, false, false, false, {}, {"--seed --reduce-motion" + kBadSeed}},
+        // Outside input never reaches the terminal raw.
+        {{"grotmere", "--\x1b[2J"}, false, false, false, {}, {"Unknown switch --\\x1b[2J" + kUnknown}},
+        {{"grotmere", "--seed", "1\n"}, false, false, false, {}, {"--seed 1\\x0a" + kBadSeed}},
     };
     Game::Config given = test_config();
     given.graphics.title = "Title";
@@ -312,12 +341,18 @@ TEST(GameArguments, OnlyTheReduceMotionSwitchIsRead) {
         std::string shown;
         for (const char* a : c.argv) shown += std::string(a ? a : "(null)") + " ";
         SCOPED_TRACE(shown);
+        const Game::Arguments read = Game::read_arguments(given, static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(read.config.graphics.reduce_motion, c.reduce_motion);
+        EXPECT_EQ(read.help, c.help);
+        EXPECT_EQ(read.version, c.version);
+        EXPECT_EQ(read.seed, c.seed);
+        EXPECT_EQ(read.problems, c.problems);
+        EXPECT_EQ(read.config.graphics.title, "Title") << "the rest of the settings pass through";
+        EXPECT_EQ(read.config.graphics.width, given.graphics.width);
+        EXPECT_EQ(read.config.font, "font.png");
+        EXPECT_EQ(read.config.graphics.fullscreen, given.graphics.fullscreen) << "no other switch is read";
         const Game::Config config = Game::with_arguments(given, static_cast<int>(c.argv.size()), c.argv.data());
         EXPECT_EQ(config.graphics.reduce_motion, c.reduce_motion);
-        EXPECT_EQ(config.graphics.title, "Title") << "the rest of the settings pass through";
-        EXPECT_EQ(config.graphics.width, given.graphics.width);
-        EXPECT_EQ(config.font, "font.png");
-        EXPECT_EQ(config.graphics.fullscreen, given.graphics.fullscreen) << "no other switch is read";
     }
 }
 

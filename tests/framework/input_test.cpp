@@ -145,6 +145,45 @@ TEST_F(InputTest, MuteBoundOnTopIsTakenOnceAndHiddenFromTheScreens) {
 
 // Only window events count, never window flags: a window that hears nothing (no window
 // manager) stays in front of the player.
+// The browser's touch controls press buttons between two steps; the next step must see the
+// press in its place among the keys, whatever key the button has been moved to.
+TEST_F(InputTest, PushedButtonsReachTheNextStepInOrderWithTheKeys) {
+    input.bind_key(SDL_SCANCODE_UP, B::None);
+    input.bind_key(SDL_SCANCODE_W, B::None);
+    Input::push_button(B::Up, true);
+    ASSERT_TRUE(input.process());
+    EXPECT_TRUE(input.pressed(B::Up));
+    EXPECT_TRUE(input.held(B::Up));
+    ASSERT_TRUE(input.process());
+    EXPECT_TRUE(input.held(B::Up)) << "held until let go";
+    EXPECT_FALSE(input.pressed(B::Up));
+
+    // A tap within one frame is a press and a release, as with a key.
+    Input::push_button(B::Up, false);
+    Input::push_button(B::A, true);
+    Input::push_button(B::A, false);
+    ASSERT_TRUE(input.process());
+    EXPECT_TRUE(input.released(B::Up));
+    EXPECT_FALSE(input.held(B::Up));
+    EXPECT_TRUE(input.pressed(B::A));
+    EXPECT_TRUE(input.released(B::A));
+    EXPECT_FALSE(input.held(B::A));
+
+    // The frame's own buttons come the same way (the page's sound control).
+    Input::push_button(B::Mute, true);
+    down(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(input.process());
+    EXPECT_TRUE(input.take(B::Mute));
+    EXPECT_TRUE(input.pressed(B::A));
+}
+
+TEST_F(InputTest, PushedNumbersThatAreNoButtonAreDropped) {
+    for (const int number : {0, -1, -7, 32, 1000}) Input::push_button(number, true);
+    ASSERT_TRUE(input.process());
+    EXPECT_FALSE(input.any_pressed());
+    EXPECT_TRUE(input.held_buttons.empty());
+}
+
 TEST_F(InputTest, WindowEventsSayWhetherThePlayerIsAway) {
     struct Step {
         std::vector<Uint8> events;  // in one process()

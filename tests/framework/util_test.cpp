@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,35 @@ TEST(UtilRandomSeed, SeedsAreIndependent) {
     std::set<std::uint32_t> seeds;
     for (int i = 0; i < 8; ++i) seeds.insert(Util::random_seed());
     EXPECT_GT(seeds.size(), 1u);
+}
+
+// Typed by a player or taken from a page's address: only plain whole numbers that fit.
+TEST(UtilParseSeed, TakesPlainWholeNumbersThatFit) {
+    const struct {
+        const char* text;
+        std::optional<std::uint32_t> seed;
+    } cases[] = {
+        {"0", 0u},
+        {"42", 42u},
+        {"4294967295", 4294967295u},
+        {"007", 7u},
+        {"4294967296", std::nullopt},
+        {"18446744073709551616", std::nullopt},  // past 64 bits too
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.0", std::nullopt},
+        {"12abc", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Util::parse_seed(c.text), c.seed);
+    }
+    EXPECT_EQ(Util::parse_seed(std::string_view("12\0", 3)), std::nullopt) << "a zero byte ends nothing";
 }
 
 TEST(UtilCastHash, HashesAnEnumByItsValue) {

@@ -104,6 +104,50 @@ TEST_F(CaveScreenTest, SameSeedBuildsTheSameCave) {
     EXPECT_EQ(again.player.x, screen.player.x);
 }
 
+// The first floor's rooms, which the cave's seed alone decides.
+std::vector<Picture> first_floor(const CaveScreen& cave) {
+    std::vector<Picture> rooms;
+    for (const Cave& room : cave.cave_system.floors.front().caves) rooms.push_back(picture_of(room));
+    return rooms;
+}
+
+// The seed a player passes on is the one their cave grew from, whoever chose it.
+TEST(CaveScreenSeed, ACaveFromTheSystemsSeedShowsThatSeed) {
+    const CaveScreen random;
+    EXPECT_EQ(first_floor(CaveScreen(random.seed)), first_floor(random));
+    EXPECT_EQ(random.menu_note(), "Seed of this cave: " + std::to_string(random.seed));
+    EXPECT_EQ(CaveScreen(4294967295u).menu_note(), "Seed of this cave: 4294967295");
+}
+
+// A seed of the player's starts every game of the run, through the ending and the title
+// that follow, whichever way a game ends; without one, each game has its own.
+TEST(CaveScreenSeed, ThePlayersSeedStartsEveryGameOfTheRun) {
+    const std::vector<Picture> expected = first_floor(CaveScreen(kSeed));
+    const TitleScreen title(kSeed);
+    std::unique_ptr<Screen> game(title.next_screen());
+    for (const bool won : {true, false, true}) {
+        SCOPED_TRACE(won ? "after a won game" : "after a game left by the title");
+        auto* cave = dynamic_cast<CaveScreen*>(game.get());
+        ASSERT_NE(cave, nullptr);
+        EXPECT_EQ(cave->seed, kSeed);
+        EXPECT_EQ(first_floor(*cave), expected);
+        cave->player.has_amulet = won;
+        std::unique_ptr<Screen> after(cave->next_screen());
+        if (won) after.reset(after->next_screen());  // the ending, then the title
+        ASSERT_NE(dynamic_cast<TitleScreen*>(after.get()), nullptr);
+        game.reset(after->next_screen());
+    }
+
+    const TitleScreen unseeded;
+    std::unique_ptr<Screen> one(unseeded.next_screen()), two(unseeded.next_screen());
+    auto* first = dynamic_cast<CaveScreen*>(one.get());
+    auto* second = dynamic_cast<CaveScreen*>(two.get());
+    ASSERT_TRUE(first && second);
+    // Two equal 32-bit draws from the system's source: probability 2^-32.
+    EXPECT_NE(first->seed, second->seed);
+    EXPECT_EQ(first->run_seed, std::nullopt);
+}
+
 TEST_F(CaveScreenTest, LightShrinksWithDepthAndTheAmuletWidensIt) {
     for (int depth = 0; depth <= 4; ++depth) {
         if (depth > 0) screen.cave_system.down();

@@ -7,7 +7,9 @@
 #   4. the installer installs silently for the user, the installed game starts as its Start-menu
 #      shortcut starts it and closes cleanly, and the uninstaller leaves nothing behind;
 # and the .exe brings its own libraries, icon and version and takes its seed from the
-# CryptoAPI; a fatal start-up line shows in a message box.
+# CryptoAPI; a fatal start-up line shows in a message box; --version and --help answer on
+# their output without a window, --help naming the settings file in the user's AppData; a
+# setting changed in one run (M: sound off) is in that file and read by the next.
 # Screenshots of each step go to <build>/windows/shots/.
 # Arguments: build folder (its content/ and icons/ are packed), source folder, game binary.
 set -euo pipefail
@@ -146,6 +148,43 @@ echo "2. Return reached the cave; holding Up walked"
 game_close
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after a close request"
 echo "3. closed with status 0"
+
+# --- The command line: answers without a window, in the output they were sent to
+out=$(cd "$GAME_TMP/elsewhere" && wine "$GAME_DIR/grotmere.exe" --version 2>/dev/null | tr -d '\r') ||
+    fail "--version did not exit with status 0"
+[ "$out" = "Grotmere $VERSION" ] || fail "--version printed '$out'"
+(cd "$GAME_TMP/elsewhere" && wine "$GAME_DIR/grotmere.exe" --help 2>/dev/null | tr -d '\r') >"$GAME_TMP/help.txt" ||
+    fail "--help did not exit with status 0"
+grep -q -- '--seed N' "$GAME_TMP/help.txt" || fail "--help does not list --seed: $(head -c 300 "$GAME_TMP/help.txt")"
+# SDL's per-user folder on Windows: %APPDATA%\grotmere.
+settings_file=$(sed -n 's/^  \([A-Z]:\\.*settings\.toml\)$/\1/p' "$GAME_TMP/help.txt")
+case $settings_file in
+    *\\AppData\\Roaming\\grotmere\\settings.toml) ;;
+    *) fail "--help names no settings file in AppData\\Roaming\\grotmere: '$settings_file'" ;;
+esac
+settings_file=$(winepath -u "$settings_file")
+[ ! -e "$settings_file" ] || fail "--help or --version wrote $settings_file"
+echo "--version and --help answered; the settings file is $(winepath -w "$settings_file" 2>/dev/null)"
+
+# --- A setting kept from one run to the next: M turns the sound off and the file says so;
+# the next run starts with it off, so M turns it back on.
+sound_after_m() {
+    game_start "$GAME_TMP/elsewhere" wine "$GAME_DIR/grotmere.exe"
+    game_window Grotmere
+    game_wait_title
+    game_key m
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    until grep -qx "sound = $1" "$settings_file" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "after M the settings file does not say sound = $1: $(cat "$settings_file" 2>&1 | head -c 300)"
+        sleep 0.2
+    done
+    game_close
+    [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after a close request"
+}
+sound_after_m false
+sound_after_m true
+! grep -q 'settings' "$GAME_ERR" || fail "the game complained about its settings: $(grep settings "$GAME_ERR" | head -c 300)"
+echo "the sound switched off in one run was off at the start of the next"
 
 # --- 4. Installer, shortcut, uninstaller
 wine "$SETUP" /S >/dev/null 2>&1 || fail "the silent install failed"

@@ -40,6 +40,26 @@ function touchScreen(page, cdp) {
   return fingers;
 }
 
+// What the touch controls press: the game's own buttons (numbers as in framework/input.h),
+// named here; `heard` on the page lists each press and release in order.
+const kButtonNames = { 1: 'Up', 2: 'Down', 3: 'Left', 4: 'Right', 5: 'Start', 6: 'Map', 7: 'A', 18: 'Sound' };
+function listenToButtons(page) {
+  return page.evaluate(names => {
+    if (globalThis.heard) {
+      heard.length = 0;
+      return;
+    }
+    globalThis.heard = [];
+    for (const [name, what] of [['_press_button', 'press'], ['_release_button', 'release']]) {
+      const send = Module[name];
+      Module[name] = button => {
+        heard.push(`${what} ${names[button] ?? button}`);
+        send(button);
+      };
+    }
+  }, kButtonNames);
+}
+
 // Where the screen and the controls are, in CSS pixels, with the page's device pixel ratio.
 async function measure(page) {
   const boxes = {};
@@ -145,12 +165,9 @@ async function playOnPhone(s, page) {
     `${changedPixels(sideways, stoppedLater)} pixels differ`);
   await s.shot(page, 'page-turned');
 
-  // The keys the game hears: one thumb holds a direction and slides to another without
-  // lifting while the other thumb taps A; each key goes down and up exactly once.
-  await page.evaluate(() => {
-    globalThis.heardKeys = [];
-    for (const type of ['keydown', 'keyup']) addEventListener(type, e => heardKeys.push(`${type} ${e.code}`));
-  });
+  // The buttons the game is given: one thumb holds a direction and slides to another without
+  // lifting while the other thumb taps A; each button goes down and up exactly once.
+  await listenToButtons(page);
   await fingers.put(1, arm('left'));
   await frames(page, 3);
   await fingers.slide(1, arm('up'));
@@ -159,13 +176,13 @@ async function playOnPhone(s, page) {
   await fingers.lift(2);
   await frames(page, 3);
   await fingers.lift(1);
-  const heard = await page.evaluate(() => heardKeys.splice(0).join(', '));
-  const expected = 'keydown ArrowLeft, keyup ArrowLeft, keydown ArrowUp, keydown Space, keyup Space, keyup ArrowUp';
-  await s.check('a held direction slides and stays held while the other thumb taps A', heard === expected, heard);
+  const pressed = await page.evaluate(() => heard.splice(0).join(', '));
+  const expected = 'press Left, release Left, press Up, press A, release A, release Up';
+  await s.check('a held direction slides and stays held while the other thumb taps A', pressed === expected, pressed);
   // A tap on the game picture is A (the title's "Press any key" answers it).
   await fingers.tap('#canvas');
-  const tapped = await page.evaluate(() => heardKeys.splice(0).join(', '));
-  await s.check('a tap on the picture is A', tapped === 'keydown Space, keyup Space', tapped);
+  const tapped = await page.evaluate(() => heard.splice(0).join(', '));
+  await s.check('a tap on the picture is A', tapped === 'press A, release A', tapped);
 
   // The corner button makes the whole page fullscreen, so the controls stay at hand; a second
   // tap comes back.
@@ -182,7 +199,7 @@ async function playOnPhone(s, page) {
   await checkControls(s, inFullscreen, 'fullscreen', 'beside');
 }
 
-// The phone's sound button is the game's M: the game says "Sound off" at the bottom right
+// The phone's sound button is the game's sound switch: the game says "Sound off" at the bottom right
 // (rows the cave leaves black) and the button shows the sound off; a second tap turns it on.
 async function soundButton(s, page) {
   const cdp = await page.context().newCDPSession(page);
@@ -192,16 +209,9 @@ async function soundButton(s, page) {
   await s.check('the sound button is beside the touch controls',
     box !== null && inside(box, m.width, m.height) && !overlap(box, m.boxes['#canvas']),
     box ? `${box.width} x ${box.height} at ${box.x}, ${box.y}` : 'hidden');
-  await page.evaluate(() => {
-    if (globalThis.heardKeys) {
-      heardKeys.length = 0;
-      return;
-    }
-    globalThis.heardKeys = [];
-    for (const type of ['keydown', 'keyup']) addEventListener(type, e => heardKeys.push(`${type} ${e.code}`));
-  });
+  await listenToButtons(page);
   const kNoticeRows = [456, 471];
-  for (const [state, pressed] of [['off', 'true'], ['on', 'false']]) {
+  for (const [state, muted] of [['off', 'true'], ['on', 'false']]) {
     await frames(page, 100);  // the previous line has faded
     const quiet = litPixels(await s.grab(page, `sound-before-${state}`), ...kNoticeRows);
     // The line shows for a second and a half of the page's clock, which stands still meanwhile:
@@ -211,11 +221,11 @@ async function soundButton(s, page) {
     await frames(page, 5);
     const said = litPixels(await s.grab(page, `sound-${state}`), ...kNoticeRows);
     await page.evaluate(() => testClock.go());
-    const heard = await page.evaluate(() => heardKeys.splice(0).join(', '));
+    const pressed = await page.evaluate(() => heard.splice(0).join(', '));
     const shows = await page.locator('#sound').getAttribute('aria-pressed');
     await s.check(`the sound button turns the sound ${state}`,
-      quiet === 0 && said > 0 && heard === 'keydown KeyM, keyup KeyM' && shows === pressed,
-      `line: ${quiet} -> ${said} lit pixels, keys: ${heard}, shown muted: ${shows}`);
+      quiet === 0 && said > 0 && pressed === 'press Sound, release Sound' && shows === muted,
+      `line: ${quiet} -> ${said} lit pixels, buttons: ${pressed}, shown muted: ${shows}`);
   }
   // A finger holds the button while the page loses the fingers (a call comes in): M is let go
   // with everything else, and the finger's own lift later adds nothing.
@@ -225,8 +235,8 @@ async function soundButton(s, page) {
   await frames(page, 3);
   await fingers.lift(3);
   await frames(page, 3);
-  const dropped = await page.evaluate(() => heardKeys.splice(0).join(', '));
-  await s.check('letting go of everything lets go of the sound button\'s M', dropped === 'keydown KeyM, keyup KeyM', dropped);
+  const dropped = await page.evaluate(() => heard.splice(0).join(', '));
+  await s.check('letting go of everything lets go of the sound button', dropped === 'press Sound, release Sound', dropped);
 }
 
 // Names real browsers give pads that they lay out in the standard mapping. SDL makes a pad's
