@@ -27,7 +27,7 @@ constexpr unsigned kFrameMs = 16;
 // Members end in reverse order: the mixer and the renderer before SDL itself.
 struct Session {
     // The real sheets, or the figures mean nothing.
-    bool has_content() const {
+    bool has_content() {
         return graphics->ready() && graphics->load_image("tiles.png") && graphics->load_image("char.png");
     }
 
