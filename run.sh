@@ -22,17 +22,24 @@ build() {
     cmake --build "$1" -j"$JOBS"
 }
 
-# The second configuration: the same suite with address and undefined-behaviour sanitizers
-# and leak checking. The suppressions name only system libraries (dbus, X, GL drivers) that
-# keep allocations alive until exit; a leak through the game's code is never suppressed.
-# The install, package, browser and Windows tests are left out: they check packaging and the
-# Emscripten and mingw-w64 builds, which the sanitizers do not change.
+# The second configuration: the same suite built by the second compiler, clang, with address
+# and undefined-behaviour sanitizers and leak checking; any clang warning stops it, so the code
+# is proved portable at no extra build. The suppressions name only system libraries (dbus, X, GL
+# drivers) that keep allocations alive until exit; a leak through the game's code is never
+# suppressed. The install, package, browser and Windows tests are left out: they check
+# packaging and the Emscripten and mingw-w64 builds, which the sanitizers do not change; so is
+# the format check, which reads the sources and has already run.
 sanitized_tests() {
-    build build-asan -DGROTMERE_SANITIZE=ON
+    # CMake cannot change a configured folder's compiler: one an older run.sh made with g++
+    # starts afresh.
+    if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' build-asan/CMakeCache.txt; then
+        rm -rf build-asan
+    fi
+    build build-asan -DGROTMERE_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ -DGROTMERE_WARNINGS_AS_ERRORS=ON
     ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "^script\.(install|lintian|web|windows|reproducible)_test$"
+        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "^script\.(install|lintian|web|windows|reproducible|format)_test$"
 }
 
 case "${1:-}" in

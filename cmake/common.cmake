@@ -5,6 +5,11 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 add_compile_options(-Wall -Wextra -Wpedantic)
+# The tree builds without a warning from g++ and clang alike; a test run can make sure of it.
+option(GROTMERE_WARNINGS_AS_ERRORS "Stop the build at any compiler warning" OFF)
+if(GROTMERE_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
 
 # No folder of this machine in what is built (debug information, __FILE__), so that the same
 # sources give the same bytes wherever they and the build folder lie: sources are named from

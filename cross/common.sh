@@ -26,9 +26,13 @@ WINDOWS_TEST_PACKAGES=(wine wine64 unzip liblnk-utils binutils)
 WEB_BUILD_PACKAGES=(emscripten binaryen brotli)
 # The browser, and Node.js with npm to fetch and run the test's driver (playwright-core).
 WEB_TEST_PACKAGES=(chromium nodejs npm)
+# The second compiler, which builds the sanitized half of the tests (its sanitizer runtime is a
+# package of its own), and the style tools: clang-format and clang-tidy.
+CLANG_PACKAGES=(clang libclang-rt-dev clang-format clang-tidy)
 # Every list above: what `./run.sh test` installs.
 TEST_PACKAGES=("${GAME_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" "${X_TEST_PACKAGES[@]}" "${PACKAGE_TEST_PACKAGES[@]}"
-    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
+    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+    "${CLANG_PACKAGES[@]}")
 # Packages that count as installed when their command is there, whoever brought it:
 # NodeSource's nodejs carries npm inside it and cannot stand beside Debian's npm package.
 declare -gA PACKAGE_COMMANDS=([nodejs]=node [npm]=npm)

@@ -7,7 +7,7 @@
 #include <string>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+using Mix_Music = struct _Mix_Music;
 
 // The game's only owner of the mixer: music tracks and samples, loaded on first use
 // from content/ and kept until the Audio goes. A failed load is remembered as an empty

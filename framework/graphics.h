@@ -67,7 +67,7 @@ public:
         bool operator()(ContentPath a, const std::string& b) const;
     };
 
-    explicit Graphics(const Config& config);
+    explicit Graphics(const Config& cfg);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;

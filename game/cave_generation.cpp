@@ -295,10 +295,10 @@ int flood_fill(Cells& cells, int x, int y, Tile from, Tile to) {
         }
         RoomCells::put_tile(cells[RoomCells::index_of(px, py)], to);
         ++count;
-        work.push_back({px + 1, py});
-        work.push_back({px - 1, py});
-        work.push_back({px, py + 1});
-        work.push_back({px, py - 1});
+        work.emplace_back(px + 1, py);
+        work.emplace_back(px - 1, py);
+        work.emplace_back(px, py + 1);
+        work.emplace_back(px, py - 1);
     }
     return count;
 }

@@ -167,7 +167,7 @@ public:
         double end;
     };
 
-    explicit ShadowArray(const Shadow& sentinel) : size_(1) { entries_[0] = {sentinel.start, sentinel.end}; }
+    explicit ShadowArray(const Shadow& sentinel) { entries_[0] = {sentinel.start, sentinel.end}; }
 
     std::size_t size() const { return size_; }
     Entry* begin() { return entries_; }
@@ -190,7 +190,7 @@ private:
     Entry* end() { return entries_ + size_; }
 
     Entry entries_[kCapacity];
-    std::size_t size_;
+    std::size_t size_ = 1;  // the sentinel
 };
 
 // Clears `visible` a whole cell at a time: a byte in every eighth is too sparse for the compiler

@@ -113,7 +113,7 @@ protected:
     }
 
     // A game of its own on a clock of the test's.
-    Scripted* start_on(FakeTime& time, const std::string& name, Game::Config config = test_config()) {
+    Scripted* start_on(FakeTime& time, const std::string& name, const Game::Config& config = test_config()) {
         game.reset();  // before the new one, whose SDL the old one's SDL_Quit would end
         game = std::make_unique<Game>(config);
         game->clock = time.clock();

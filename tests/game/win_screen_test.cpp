@@ -35,7 +35,8 @@ TEST(WinScreenText, EndingLinesHaveTheirLengthsAndNameTheAmulet) {
     EXPECT_EQ(WinScreen::kEndingLines[1].substr(0, 16), "Kestrillo Amulet");
 }
 
-using WinScreenInput = ScreenFrames<WinScreen, 75.0>;
+// 75 whole seconds: clang 14 takes no floating-point template arguments.
+using WinScreenInput = ScreenFrames<WinScreen, 75>;
 
 TEST_F(WinScreenInput, AnyNewPressEndsItButAHeldButtonDoesNot) {
     // Held down from the play screen: pressed in an earlier step, still down now.

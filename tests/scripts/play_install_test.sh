@@ -56,7 +56,7 @@ asks_for() { grep -Fqx "$2" "$TMP/$1.packages"; }
 run_setup play
 # What the tests, the benchmarks and the cross builds need, and a player does not.
 for pattern in '^wine' 'mingw-w64' '^nsis' '^emscripten' '^chromium' '^lintian' \
-    'googletest|gtest|gmock' 'benchmark' 'libtcod' '^xvfb' '^imagemagick' '^icoutils' '^liblnk-utils'; do
+    'googletest|gtest|gmock' 'benchmark' 'libtcod' '^xvfb' '^imagemagick' '^icoutils' '^liblnk-utils' '^clang'; do
     ! asks play "$pattern" || fail "./run.sh play asks for $(grep -E "$pattern" "$TMP/play.packages" | tr '\n' ' ')"
 done
 # What building and running the game needs.
@@ -71,7 +71,8 @@ grep -q '^game started in .*/copy-play/build$' "$TMP/play.calls" || fail "./run.
 echo "play asks for: $(tr '\n' ' ' <"$TMP/play.packages")"
 
 run_setup test
-for package in g++ libsdl2-dev googletest libbenchmark-dev xvfb lintian g++-mingw-w64-x86-64 wine emscripten chromium; do
+for package in g++ libsdl2-dev googletest libbenchmark-dev xvfb lintian g++-mingw-w64-x86-64 wine emscripten chromium \
+    clang libclang-rt-dev clang-format clang-tidy; do
     asks_for test "$package" || fail "./run.sh test does not ask for $package"
 done
 # Every list, so that a list added for a new purpose cannot miss the set-up; a package whose
