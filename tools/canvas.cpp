@@ -87,6 +87,17 @@ bool Canvas::save_png(const std::string& path) const {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, row);
     }
+    // A picture with no see-through pixel is stored as RGB: a quarter fewer bytes before
+    // deflate, the same pixels when loaded (SDL fills in an opaque alpha).
+    const bool opaque =
+        std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t c) { return color::alpha(c) == 255; });
+    if (opaque) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
+        if (!surface) {
+            std::fprintf(stderr, "Unable to make %s: %s\n", path.c_str(), SDL_GetError());
+            return false;
+        }
+    }
     if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
         std::fprintf(stderr, "Unable to write %s: %s\n", path.c_str(), SDL_GetError());
         return false;

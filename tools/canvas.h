@@ -24,7 +24,8 @@ public:
     // Nearest-neighbour enlargement by a whole factor.
     Canvas scaled(int factor) const;
 
-    // Writes a 32-bit RGBA PNG; false (with a message on stderr) on failure.
+    // Writes a PNG, 24-bit RGB when every pixel is opaque and 32-bit RGBA otherwise; false
+    // (with a message on stderr) on failure.
     bool save_png(const std::string& path) const;
 
     int width = 0;

@@ -123,6 +123,39 @@ TEST_F(Content, PicturesArePngOfTheirExactSize) {
     }
 }
 
+// A picture with no see-through pixel is stored as RGB (PNG colour type 2), which the phone's
+// first visit downloads faster; one with any keeps its alpha (type 6). The full-screen pictures
+// and the maskable icons are opaque, the sheets and the round icons are not.
+TEST_F(Content, OpaquePicturesAreStoredWithoutAlpha) {
+    struct Case {
+        std::string name;
+        bool opaque;
+    };
+    const Case cases[] = {{"title.png", true},
+                          {"story.png", true},
+                          {"winner.png", true},
+                          {"text.png", false},
+                          {"tiles.png", false},
+                          {"char.png", false},
+                          {"box.png", false},
+                          {"../icons/grotmere-192.png", false},
+                          {"../icons/grotmere-maskable-180.png", true},
+                          {"../icons/grotmere-maskable-512.png", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ifstream file(kContent + c.name, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 25u);
+        // The colour type is the tenth byte of the header chunk's data, which follows the
+        // signature (8 bytes), the chunk's length and its name (4 each), width and height.
+        EXPECT_EQ(int(bytes[25]), c.opaque ? 2 : 6);
+        const Picture p = load_picture(c.name);
+        const bool opaque =
+            std::all_of(p.pixels.begin(), p.pixels.end(), [](std::uint32_t px) { return (px & 255) == 255; });
+        EXPECT_EQ(opaque, c.opaque) << "the case's expectation follows the picture";
+    }
+}
+
 // The web page's icons: the round one is see-through outside its medallion; the maskable
 // ones, which launchers crop to their own shape keeping the middle circle of 80 % of the
 // side, are opaque to the edges with everything but plain rock inside that circle.

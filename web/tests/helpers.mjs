@@ -391,10 +391,11 @@ export async function titleAfterLoad(s, page, name, timeoutMs) {
   return shown ? titleScreen(s, page, name) : null;
 }
 
-// The content files the title needs: those index.html asks for with the page.
+// The content files the title needs, as the game lists them (the page's own list is made from
+// this one, so a page that fails to ask for one early is caught).
 export function titleFiles() {
-  const html = readFileSync(join(site, 'index.html'), 'utf8');
-  return [...html.matchAll(/<link rel="preload" href="(content\/[^"]+)"/g)].map(match => `/${match[1]}`);
+  return execFileSync(kContentTool, ['--list', 'title'], { encoding: 'utf8' }).split('\n').filter(Boolean)
+    .map(name => `/content/${name}`);
 }
 
 // Every file of the site (paths as served) with its size; the compressed copies are other
@@ -418,6 +419,38 @@ export function fetchedFiles(sent) {
     byPath.set(path, [times + 1, total + bytes]);
   }
   return [...byPath].map(([path, [times, bytes]]) => [path, times, bytes]);
+}
+
+// Records what asked for each request of a page, as the browser says (its initiator: the page's
+// parser or a script's call), from the moment the page's CDP session is enabled here. `chain(path)`
+// gives the requests that had to end one after another before `path` could be asked for, the
+// page first and `path` last; null for a path never asked for or one whose asker is unknown.
+export async function requestChains(cdp) {
+  const askedBy = new Map();  // path -> the path of what asked for it; '' for the page itself
+  const pathOf = url => (/^https?:/.test(url ?? '') ? new URL(url).pathname : null);
+  const caller = stack => {
+    for (let at = stack; at; at = at.parent) {
+      const frame = at.callFrames.find(f => pathOf(f.url));
+      if (frame) return frame.url;
+    }
+    return null;
+  };
+  cdp.on('Network.requestWillBeSent', ({ request, initiator, type }) => {
+    const path = pathOf(request.url);
+    if (path === null || askedBy.has(path)) return;
+    askedBy.set(path, type === 'Document' ? '' : pathOf(initiator.url ?? caller(initiator.stack)));
+  });
+  await cdp.send('Network.enable');
+  return {
+    chain(path) {
+      const out = [];
+      for (let at = path; at !== ''; at = askedBy.get(at)) {
+        if (at === null || at === undefined || out.includes(at)) return null;
+        out.unshift(at);
+      }
+      return out;
+    },
+  };
 }
 
 // The service worker's caches, by name, with the paths each holds.

@@ -2,16 +2,27 @@
 // compressed copies: the title's picture soon, with a bar that fills with the bytes the title
 // needs; keys and taps before the game runs not taken; the game's first frame the same
 // picture in the same place, with its prompt; the game answering a key; and what was sent
-// before each. The link is the browser's emulated one, so its pace, not the machine's, sets
-// the times checked here.
+// before each.
 import {
-  changedPixels, kHeight, kPhone, kPromptRows, kWidth, inkPixels, poll, scenario, titleFiles,
+  changedPixels, kHeight, kPhone, kPromptRows, kWidth, inkPixels, poll, requestChains, scenario, titleFiles,
 } from './helpers.mjs';
 
-// "Fast 3G" as the browser's developer tools define it.
-const kSlowLink = { offline: false, latency: 562, downloadThroughput: 1440 * 1000 / 8, uploadThroughput: 675 * 1000 / 8 };
+// "Fast 3G" as the browser's developer tools define it: 562 ms added to every request,
+// 1440 kbit/s down.
+const kLink = { roundTripMs: 562, bytesPerSecond: 1440 * 1000 / 8 };
+const kSlowLink = {
+  offline: false, latency: kLink.roundTripMs, downloadThroughput: kLink.bytesPerSecond, uploadThroughput: 675 * 1000 / 8,
+};
+// The budgets are held on a model of that link, not on a clock: on a shared machine the
+// seconds also measure how busy it is (the browser's scheduling, decoding, compiling the
+// code), and a test that times them fails at random. What the page decides, and the link
+// alone then charges for, is how many requests must end one after another before a moment
+// (each costs a round trip) and how many bytes must cross before it; the model adds the two
+// as if nothing overlapped, so it errs long. The seconds are still measured and printed.
+const modelledMs = (roundTrips, bytes) => roundTrips * kLink.roundTripMs + bytes / kLink.bytesPerSecond * 1000;
 const kTitleBudget = 1000 * 1000;  // bytes before the title may be drawn
-// Milliseconds from asking for the page: the first picture, and the game answering a key.
+// Modelled milliseconds from asking for the page: the first picture, and the game answering a
+// key (which needs nothing the first frame did not: the model of its first frame).
 const kHosts = [
   { name: 'plain host', precompressed: false, picture: 2500, answered: 8000, shot: true },
   { name: 'compressing host', precompressed: true, picture: 2500, answered: 4500 },
@@ -112,7 +123,7 @@ async function visit(s, host) {
   const page = await s.page(kPhone, host.name);
   await page.addInitScript(watchFrames, [kWidth, kHeight, Math.floor((kPromptRows[0] + kPromptRows[1]) / 2)]);
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Network.enable');
+  const chains = await requestChains(cdp);
   await cdp.send('Network.emulateNetworkConditions', kSlowLink);
   await page.goto(url, { waitUntil: 'commit' });
 
@@ -158,12 +169,28 @@ async function visit(s, host) {
   const beforeTitle = later < 0 ? sent : sent.slice(0, later);
   const titleBytes = beforeTitle.reduce((sum, entry) => sum + entry.bytes, 0);
   const seconds = ms => (ms === null ? 'never' : `${(ms / 1000).toFixed(2)} s`);
-  s.t.diagnostic(`first picture at ${seconds(pictureAt)} after ${pictureAt && await bytesBy(page, pictureAt)} bytes; ` +
-    `first frame at ${seconds(watched.first?.at ?? null)}, a key answered at ${seconds(answeredAt)}, ` +
-    `${titleBytes} bytes before the title (${beforeTitle.map(e => `${e.path} ${e.bytes}${e.encoding ? ` ${e.encoding}` : ''}`).join(', ')})`);
+  s.t.diagnostic(`measured: first picture at ${seconds(pictureAt)} after ${pictureAt && await bytesBy(page, pictureAt)} bytes ` +
+    `received; first frame at ${seconds(watched.first?.at ?? null)}, a key answered at ${seconds(answeredAt)}; ` +
+    `${titleBytes} bytes sent before the title (${beforeTitle.map(e => `${e.path} ${e.bytes}${e.encoding ? ` ${e.encoding}` : ''}`).join(', ')})`);
 
-  await s.check(`the title's picture shows within ${host.picture / 1000} s, before the game runs`,
-    early && pictureAt <= host.picture, `${seconds(pictureAt)}`);
+  // The picture waits for its own chain of requests and for every byte asked for no later in
+  // a chain than it, or by an unknown asker (they share the link with it); the game's first
+  // frame, for the code and all the title's files.
+  const pictureChain = chains.chain('/content/title.png');  // the picture boot.js draws
+  const depth = path => chains.chain(path)?.length ?? null;
+  const pictureBytes = pictureChain && beforeTitle.filter(entry => (depth(entry.path) ?? 0) <= pictureChain.length)
+    .reduce((sum, entry) => sum + entry.bytes, 0);
+  const titleChains = kTitleNeeds.map(path => chains.chain(path));
+  const titleChain = titleChains.every(Boolean) ? titleChains.reduce((a, b) => (b.length > a.length ? b : a)) : null;
+  const model = (chain, bytes) => {
+    const ms = chain && modelledMs(chain.length, bytes);
+    return [ms, `${chain ? chain.join(' → ') : 'an unknown chain'}: ${chain?.length} round trips and ${bytes} bytes, ` +
+      `${seconds(ms)} modelled`];
+  };
+  const [pictureMs, pictureDetail] = model(pictureChain, pictureBytes);
+  const [titleMs, titleDetail] = model(titleChain, titleBytes);
+  await s.check(`the title's picture shows before the game runs, within ${host.picture / 1000} s on the link's model`,
+    early && pictureChain !== null && pictureMs <= host.picture, `${pictureDetail} (measured ${seconds(pictureAt)})`);
   await s.check('the picture has the game canvas\'s box and scaling', early && boxes[0] === boxes[1], boxes.join(' / '));
   await s.check('a bar named as loading fills with the bytes and is full when the game draws, then gone',
     barShown && barAtPicture > 0 && barLater >= barAtPicture && watched.first?.bar?.value === watched.first?.bar?.max &&
@@ -180,8 +207,10 @@ async function visit(s, host) {
   await s.check('the game\'s first frame is the picture, pixel for pixel, with the prompt added',
     picture !== null && first !== null && above(picture, first) === 0 && prompt(picture, first) > 0,
     picture && first ? `${above(picture, first)} pixels differ above the prompt, ${prompt(picture, first)} on its line` : 'no picture');
-  await s.check(`the game answers a key within ${host.answered / 1000} s, while the rest of the content still arrives`,
-    answeredAt !== null && answeredAt <= host.answered && !watched.answered.contentArrived, seconds(answeredAt));
+  await s.check(`the game answers a key within ${host.answered / 1000} s on the link's model, while the rest of the ` +
+    'content still arrives', answeredAt !== null && !watched.answered.contentArrived && titleChain !== null &&
+    titleMs <= host.answered, `${titleDetail} (measured: first frame at ${seconds(watched.first?.at ?? null)}, ` +
+    `answered at ${seconds(answeredAt)})`);
   await s.check('at most 1 MB before the title', titleBytes <= kTitleBudget, `${titleBytes} bytes`);
   // The count covers the code and the title's data, and nothing of the rest came before.
   const paths = beforeTitle.map(entry => entry.path);
