@@ -243,16 +243,8 @@ bool Game::step() {
     }
     const std::uint32_t now = clock.ticks();
     const std::uint32_t elapsed = now - last_ticks;
-    if (input.pressed(Input::Fullscreen)) {
-        graphics->toggle_fullscreen();
-        settings.fullscreen = graphics->config.fullscreen;
-        save_settings();
-    }
-    if (input.take(Input::Mute)) {
-        toggle_mute();
-        settings.sound = !audio->muted;
-        save_settings();
-    }
+    if (input.pressed(Input::Fullscreen)) switch_fullscreen();
+    if (input.take(Input::Mute)) switch_sound();
     // Before the screen's update: no time of this step reaches it, and no screen sees the key.
     if (input.take(Input::Menu)) {
         open_menu();
@@ -371,6 +363,19 @@ void Game::change_settings(const Settings& wanted) {
 bool Game::menu_open() const { return menu_showing; }
 
 // Paused as when the player looks away, with the menu over the picture of the moment.
+// F and M, in play and in the menu alike: the change is the player's, so it is kept.
+void Game::switch_fullscreen() {
+    graphics->toggle_fullscreen();
+    settings.fullscreen = graphics->config.fullscreen;
+    save_settings();
+}
+
+void Game::switch_sound() {
+    toggle_mute();
+    settings.sound = !audio->muted;
+    save_settings();
+}
+
 void Game::open_menu() {
     pause();
     capture_picture();
@@ -401,16 +406,10 @@ bool Game::menu_step() {
     }
     // F and M keep working, except while the menu waits for a new key, which may be one of them.
     if (!menu.waiting()) {
-        if (input.take(Input::Fullscreen)) {
-            graphics->toggle_fullscreen();
-            settings.fullscreen = graphics->config.fullscreen;
-            save_settings();
-        }
+        if (input.take(Input::Fullscreen)) switch_fullscreen();
         if (input.take(Input::Mute)) {
-            toggle_mute();
+            switch_sound();
             notice_timer = 0;  // the menu says it itself
-            settings.sound = !audio->muted;
-            save_settings();
         }
     }
     Settings wanted = current_settings();

@@ -175,6 +175,9 @@ public:
 private:
     void draw_paused();
     bool menu_step();
+    // F and M: switched, and the change kept.
+    void switch_fullscreen();
+    void switch_sound();
     void draw_picture_dimmed();
     void capture_picture();
     void draw_notice(std::uint32_t elapsed);
