@@ -33,11 +33,3 @@ list(REMOVE_ITEM GROTMERE_CORE_SOURCES ${GROTMERE_MAIN_SOURCE})
 include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
 set_source_files_properties(${_grotmere_root}/game/usage.cpp PROPERTIES
     COMPILE_DEFINITIONS "GROTMERE_VERSION_TEXT=\"${GROTMERE_VERSION}\"")
-
-# toml++ (the settings file) is header-only and comes from the build machine's own packages. A
-# cross compiler must not search the machine's /usr/include, so it gets a folder of its own
-# holding nothing but toml++; every project adds GROTMERE_TOMLPP_INCLUDE as a system folder.
-find_path(GROTMERE_TOMLPP_ROOT toml++/toml.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
-set(GROTMERE_TOMLPP_INCLUDE ${CMAKE_BINARY_DIR}/tomlplusplus)
-file(MAKE_DIRECTORY ${GROTMERE_TOMLPP_INCLUDE})
-file(CREATE_LINK ${GROTMERE_TOMLPP_ROOT}/toml++ ${GROTMERE_TOMLPP_INCLUDE}/toml++ SYMBOLIC)

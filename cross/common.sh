@@ -7,12 +7,12 @@
 # `./run.sh test` installs every list (TEST_PACKAGES); the cross builds and tests install their
 # own when run alone (after a desktop build, which brought GAME_PACKAGES).
 CMAKE_PACKAGES=(cmake make)
-# The game and its content tool (which encodes the music with libvorbisenc); toml++ reads and
-# writes the player's settings (header-only: the Windows and browser builds take the same header).
+# The game and its content tool (which encodes the music with libvorbisenc).
 GAME_PACKAGES=(g++ "${CMAKE_PACKAGES[@]}" pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-    libvorbis-dev libogg-dev libtomlplusplus-dev)
-# Unit tests and benchmarks; libtcod is only the sight benchmark's yardstick.
-UNIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libtcod-dev)
+    libvorbis-dev libogg-dev)
+# Unit tests and benchmarks; libtcod is only the sight benchmark's yardstick, toml++ only the
+# settings reader's.
+UNIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libtcod-dev libtomlplusplus-dev)
 # The real game on a private X server: its cookie, keys, screenshots, X events.
 X_TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils python3 openbox)
 # apt-get source (the cross builds' SDL), dpkg-shlibdeps (CPack) and dpkg-parsechangelog.

@@ -6,18 +6,13 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <utility>
 
-// Parse errors come back as values: no exception leaves this unit, and the browser's build,
-// which has none, takes the same code.
-#define TOML_EXCEPTIONS 0
-#include <toml++/toml.h>
+#include "framework/settings_line.h"
 
-// How the text is read. toml++ stops at the first error in a document, and one bad line must
-// not cost the player every line after it: so each line is handed to toml++ on its own (a
-// setting is one `name = value` line, a table one `[name]` line) and toml++ reads its value.
-// A value spread over several lines is therefore refused, which the file's comments say.
+// How the text is read: line by line (SettingsLine), so that one bad line costs the player
+// that setting only, never every line after it. A value spread over several lines is
+// therefore refused.
 
 namespace {
 
@@ -51,50 +46,12 @@ const char* name_of(Input::Button button) {
     return "another button";
 }
 
-// Well-formed UTF-8 without overlong forms, surrogates or code points past U+10FFFF.
-bool valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xe0) == 0xc0) {
-            extra = 1;
-            code = c & 0x1f;
-        } else if ((c & 0xf0) == 0xe0) {
-            extra = 2;
-            code = c & 0x0f;
-        } else if ((c & 0xf8) == 0xf0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xc0) != 0x80) return false;
-            code = (code << 6) | (d & 0x3f);
-        }
-        static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
 }
-
-// toml++'s own description of a parse error, without the source position we give ourselves.
-std::string parse_error_text(const toml::parse_error& error) { return std::string(error.description()); }
 
 struct Claim {
     Input::Button button;
@@ -104,28 +61,22 @@ struct Claim {
 // The names of one list value: all strings, each known, none twice. Empty optional: refused,
 // with `why` filled in.
 template <typename Code>
-std::optional<std::vector<Code>> read_names(const toml::node& value, Code (*lookup)(const char*), Code unknown,
+std::optional<std::vector<Code>> read_names(const SettingsLine& value, Code (*lookup)(const char*), Code unknown,
                                             const char* kind, std::string& why) {
-    const toml::array* list = value.as_array();
-    if (list == nullptr) {
+    if (value.kind != SettingsLine::Kind::Strings) {
         why = std::string("expected a list of ") + kind + " names in quotes, like [\"" +
               (std::string_view(kind) == "key" ? "Space" : "a") + "\"]";
         return std::nullopt;
     }
     std::vector<Code> codes;
-    for (const toml::node& item : *list) {
-        const std::optional<std::string> name = item.value<std::string>();
-        if (!name) {
-            why = std::string("expected ") + kind + " names in quotes";
-            return std::nullopt;
-        }
-        const Code code = lookup(name->c_str());
+    for (const std::string& name : value.strings) {
+        const Code code = lookup(name.c_str());
         if (code == unknown) {
-            why = std::string("no ") + kind + " is named \"" + *name + "\"";
+            why = std::string("no ") + kind + " is named \"" + name + "\"";
             return std::nullopt;
         }
         if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
-            why = "\"" + *name + "\" is listed twice";
+            why = "\"" + name + "\" is listed twice";
             return std::nullopt;
         }
         codes.push_back(code);
@@ -233,40 +184,44 @@ const char kButtonsHeader[] =
     "# The sticks always walk.\n"
     "[buttons]\n";
 
+// `[ "a", "b" ]`, or `[]` for none.
 std::string list_text(const std::vector<std::string>& names) {
-    toml::array list;
-    for (const std::string& name : names) list.push_back(name);
-    std::ostringstream out;
-    out << toml::toml_formatter(list, toml::format_flags::none);
-    return out.str();
+    if (names.empty()) return "[]";
+    std::string out = "[ ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += toml_quoted(names[i]);
+    }
+    return out + " ]";
 }
+
+const char* flag_text(bool on) { return on ? "true" : "false"; }
 
 }  // namespace
 
 std::string Settings::to_text() const {
-    std::ostringstream out;
-    out << kHeader;
-    out << "# Music: true to hear it, false for silence (the M key switches it too).\n";
-    out << "sound = " << (sound ? "true" : "false") << "\n";
-    out << "# Music volume in tenths: 0 (silent) to 10 (full).\n";
-    out << "volume = " << volume << "\n";
-    out << "# true starts the game filling the screen (the F key switches it too).\n";
-    out << "fullscreen = " << (fullscreen ? "true" : "false") << "\n";
-    out << "# true keeps the picture still: no shaking when the cave quakes.\n";
-    out << "reduce_motion = " << (reduce_motion ? "true" : "false") << "\n";
-    out << kKeysHeader;
+    std::string out = kHeader;
+    out += "# Music: true to hear it, false for silence (the M key switches it too).\n";
+    out += std::string("sound = ") + flag_text(sound) + "\n";
+    out += "# Music volume in tenths: 0 (silent) to 10 (full).\n";
+    out += "volume = " + std::to_string(volume) + "\n";
+    out += "# true starts the game filling the screen (the F key switches it too).\n";
+    out += std::string("fullscreen = ") + flag_text(fullscreen) + "\n";
+    out += "# true keeps the picture still: no shaking when the cave quakes.\n";
+    out += std::string("reduce_motion = ") + flag_text(reduce_motion) + "\n";
+    out += kKeysHeader;
     for (const Bindable& b : bindables()) {
         std::vector<std::string> names;
         for (SDL_Scancode key : keys_of(b.button)) names.push_back(key_name(key));
-        out << b.name << " = " << list_text(names) << "\n";
+        out += std::string(b.name) + " = " + list_text(names) + "\n";
     }
-    out << kButtonsHeader;
+    out += kButtonsHeader;
     for (const Bindable& b : bindables()) {
         std::vector<std::string> names;
         for (SDL_GameControllerButton pad : pads_of(b.button)) names.push_back(pad_name(pad));
-        out << b.name << " = " << list_text(names) << "\n";
+        out += std::string(b.name) + " = " + list_text(names) + "\n";
     }
-    return out.str();
+    return out;
 }
 
 Settings Settings::parse(std::string_view text, std::vector<Problem>& problems) {
@@ -281,7 +236,7 @@ Settings Settings::parse(std::string_view text, std::vector<Problem>& problems) 
     std::vector<std::pair<int, std::pair<Input::Button, std::vector<SDL_GameControllerButton>>>> pad_lines;
 
     int number = 0;
-    std::size_t start = 0;
+    std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark, as some editors write
     while (start < text.size()) {
         ++number;
         std::size_t end = text.find('\n', start);
@@ -295,35 +250,30 @@ Settings Settings::parse(std::string_view text, std::vector<Problem>& problems) 
             problem("not UTF-8 text");
             continue;
         }
-        toml::parse_result parsed = toml::parse(line);
-        if (!parsed) {
-            problem("cannot be read: " + parse_error_text(parsed.error()));
+        SettingsLine read;
+        std::string why;
+        if (!SettingsLine::read(line, read, why)) {
+            problem("cannot be read: " + why);
             continue;
         }
-        const toml::table& table = parsed.table();
-        if (line.front() == '[') {
-            const auto only = table.begin();
-            const std::string name = table.size() == 1 ? std::string(only->first.str()) : std::string();
+        if (read.kind == SettingsLine::Kind::Blank) continue;
+        if (read.kind == SettingsLine::Kind::Table) {
+            const std::string& name = read.name;
             if (name == "keys") {
                 section = Section::Keys;
             } else if (name == "buttons") {
                 section = Section::Buttons;
             } else {
                 section = Section::Unknown;
-                problem("no table is named [" + std::string(trim(line.substr(1, line.find(']') - 1))) +
-                        "]: its lines are left out");
+                problem("no table is named [" + name + "]: its lines are left out");
                 continue;
             }
             if (!seen.insert("[" + name + "]").second) problem("[" + name + "] is given twice");
             continue;
         }
         if (section == Section::Unknown) continue;
-        if (table.size() != 1 || table.begin()->second.is_table()) {
-            problem("expected one setting, like volume = 10");
-            continue;
-        }
-        const std::string name(table.begin()->first.str());
-        const toml::node& value = table.begin()->second;
+        const std::string& name = read.name;
+        const SettingsLine& value = read;
         const std::string full = (section == Section::Keys      ? "keys."
                                   : section == Section::Buttons ? "buttons."
                                                                 : "") +
@@ -339,22 +289,19 @@ Settings Settings::parse(std::string_view text, std::vector<Problem>& problems) 
         }
         if (section == Section::Top) {
             if (name == "sound" || name == "fullscreen" || name == "reduce_motion") {
-                const std::optional<bool> on = value.value<bool>();
-                if (!on || !value.is_boolean()) {
+                if (value.kind != SettingsLine::Kind::Bool) {
                     problem(name + " must be true or false");
                     continue;
                 }
                 (name == "sound"        ? result.sound
                  : name == "fullscreen" ? result.fullscreen
-                                        : result.reduce_motion) = *on;
+                                        : result.reduce_motion) = value.flag;
             } else if (name == "volume") {
-                const std::optional<std::int64_t> level =
-                    value.is_integer() ? value.value<std::int64_t>() : std::nullopt;
-                if (!level || *level < 0 || *level > kMaxVolume) {
+                if (value.kind != SettingsLine::Kind::Integer || value.integer < 0 || value.integer > kMaxVolume) {
                     problem("volume must be a whole number from 0 to " + std::to_string(kMaxVolume));
                     continue;
                 }
-                result.volume = static_cast<int>(*level);
+                result.volume = static_cast<int>(value.integer);
             } else {
                 problem("no setting is named " + name);
             }
@@ -365,7 +312,7 @@ Settings Settings::parse(std::string_view text, std::vector<Problem>& problems) 
             problem(std::string("no action is named ") + name);
             continue;
         }
-        std::string why;
+        why.clear();
         if (section == Section::Keys) {
             auto codes = read_names(value, scancode_named, SDL_SCANCODE_UNKNOWN, "key", why);
             if (!codes) {
