@@ -34,9 +34,11 @@ xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
 CLIENT_MESSAGE = 33
 REVERT_TO_PARENT = 2
 
-# The game's own keys (walk, inspect, start, map, fullscreen) and some it ignores.
+# The game's own keys in play (walk, inspect, start, map, fullscreen) and some it ignores. Not
+# Escape: it opens the menu, where a storm would pick entries at random (Quit among them); the
+# menu's own tests drive it.
 STORM_KEYS = ["Up", "Down", "Left", "Right", "w", "a", "s", "d", "space", "z", "Return",
-              "Tab", "f", "Escape", "x", "q", "1", "Shift_L", "Control_L", "F1", "BackSpace"]
+              "Tab", "f", "Home", "x", "q", "1", "Shift_L", "Control_L", "F1", "BackSpace"]
 
 
 class ClientMessage(ctypes.Structure):
