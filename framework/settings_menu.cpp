@@ -191,7 +191,8 @@ SettingsMenu::Result SettingsMenu::update(const Input& input, Settings& settings
     } else {
         const unsigned int row = controls.selected();
         const bool action_row = row < Settings::kActions.size();
-        if (back) {
+        // Escape, or choosing the last row (Back), which follows the actions and Reset.
+        if (back || (choose && row > Settings::kActions.size())) {
             page = Page::Main;
             status.clear();
         } else if (action_row && step != 0) {
@@ -206,9 +207,6 @@ SettingsMenu::Result SettingsMenu::update(const Input& input, Settings& settings
             settings.keys = fresh.keys;
             settings.pads = fresh.pads;
             status = "Controls reset to defaults";
-        } else if (choose) {
-            page = Page::Main;
-            status.clear();
         }
     }
     refresh(settings);

@@ -50,9 +50,10 @@ public:
     static std::string key_label(SDL_Scancode key);
     static std::string pad_label(SDL_GameControllerButton button);
 
-    // Puts `key` (or `pad`) in one place of `action`, swapping with whoever had it. Returns
-    // the line telling what happened; `settings` is unchanged when the change is refused.
-    static std::string place_key(Settings& settings, Input::Button action, int place, SDL_Scancode key);
+    // Puts `key` in key place `index` (or `pad` in the button place) of `action`, swapping with
+    // whoever had it. Returns the line telling what happened; `settings` is unchanged when the
+    // change is refused.
+    static std::string place_key(Settings& settings, Input::Button action, int index, SDL_Scancode key);
     static std::string place_pad(Settings& settings, Input::Button action, SDL_GameControllerButton pad);
 
     Text text;
