@@ -9,7 +9,8 @@ bool valid_utf8(std::string_view s) {
         if (c < 0x80) {
             ++i;
             continue;
-        } else if ((c & 0xe0) == 0xc0) {
+        }
+        if ((c & 0xe0) == 0xc0) {
             extra = 1;
             code = c & 0x1f;
         } else if ((c & 0xf0) == 0xe0) {
@@ -205,7 +206,7 @@ private:
 
     // Why a token that is neither true, false nor a decimal integer is refused.
     static std::string kind_of(std::string_view token) {
-        if (token.empty()) return "expected a value: true, false, a whole number, \"text\" or a list [\"...\"]";
+        if (token.empty()) return R"(expected a value: true, false, a whole number, "text" or a list ["..."])";
         std::string_view unsigned_part = token;
         if (unsigned_part.front() == '+' || unsigned_part.front() == '-') unsigned_part.remove_prefix(1);
         if (unsigned_part.size() > 1 && unsigned_part[0] == '0' &&
@@ -219,7 +220,7 @@ private:
             if (unsigned_part.find('-') != std::string_view::npos) return "dates and times are not read";
             return "not a whole number as TOML writes it (no leading zeros, _ only between digits, 64 bits)";
         }
-        return "expected a value: true, false, a whole number, \"text\" or a list [\"...\"]";
+        return R"(expected a value: true, false, a whole number, "text" or a list ["..."])";
     }
 
     bool list(SettingsLine& out) {
@@ -252,8 +253,8 @@ private:
 
     // A basic string, at its opening quote.
     bool string(std::string& out) {
-        if (peek() == '\'') return fail("strings in single quotes are not read: use \"...\"");
-        if (s_.substr(at_, 3) == "\"\"\"") return fail("strings over several lines are not read");
+        if (peek() == '\'') return fail(R"(strings in single quotes are not read: use "...")");
+        if (s_.substr(at_, 3) == R"(""")") return fail("strings over several lines are not read");
         ++at_;
         while (true) {
             if (done()) return fail("the string does not end on its line");

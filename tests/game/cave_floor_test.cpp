@@ -164,12 +164,12 @@ TEST(CaveFloorPickPath, DrawsEverySpanInsideTheOpenGroundFound) {
     };
     std::vector<std::pair<int, int>> west_strip, east_strip, north_strip, south_strip;
     for (int i = 10; i <= 17; ++i) {
-        west_strip.push_back({5, i});   // column 5: two lines past the first scanned
-        east_strip.push_back({28, i});  // column 28: the first line scanned
+        west_strip.emplace_back(5, i);   // column 5: two lines past the first scanned
+        east_strip.emplace_back(28, i);  // column 28: the first line scanned
     }
     for (int i = 4; i <= 27; ++i) {
-        north_strip.push_back({i, 9});
-        south_strip.push_back({i, 24});
+        north_strip.emplace_back(i, 9);
+        south_strip.emplace_back(i, 24);
     }
     const Case cases[] = {
         {Direction::West, west_strip, 10, 17, 5},
