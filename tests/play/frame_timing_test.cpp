@@ -99,21 +99,36 @@ unsigned last_frame(const Screen& screen) {
     return screen.frame_times[(screen.frame_index + screen.frame_times.size() - 1) % screen.frame_times.size()];
 }
 
-// The cave run by the frame on a clock of the test's, which 70 s pass on while the window has
+// The cave run by the frame on a clock of the test's (`now`), with its music playing.
+class CaveUnderTheFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        testing::internal::CaptureStderr();  // the pictures are missing
+        Game::Config config;
+        config.graphics = headless_config(512, 480);
+        game = std::make_unique<Game>(config);
+        game->clock = {[this] { return now; }, [this](std::uint32_t ms) { now += ms; },
+                       [this](std::uint32_t ms) { now += ms; }};
+        screen = new CaveScreen(kSeed);
+        ASSERT_TRUE(game->start(screen));
+        plant_music(*game->audio, "funky-cave-0.ogg");
+    }
+    void TearDown() override {
+        game.reset();
+        testing::internal::GetCapturedStderr();
+    }
+
+    ContentDir content;
+    std::unique_ptr<Game> game;
+    std::uint32_t now = 1000000;
+    CaveScreen* screen = nullptr;  // the game's
+};
+
+// 70 s of the test's clock pass on while the window has
 // lost the focus: the countdown, the clocks and the walk stand still, the music is held, the
 // rumble stops, and play goes on from where it stood.
-TEST(CaveUnderTheFrame, SeventySecondsAwayMoveNothing) {
-    ContentDir content;
-    testing::internal::CaptureStderr();  // the pictures are missing
-    Game::Config config;
-    config.graphics = headless_config(512, 480);
-    Game game(config);
-    std::uint32_t now = 1000000;
-    game.clock = {[&now] { return now; }, [&now](std::uint32_t ms) { now += ms; },
-                  [&now](std::uint32_t ms) { now += ms; }};
-    auto* screen = new CaveScreen(kSeed);
-    ASSERT_TRUE(game.start(screen));
-    plant_music(*game.audio, "funky-cave-0.ogg");
+TEST_F(CaveUnderTheFrame, SeventySecondsAwayMoveNothing) {
+    Game& game = *this->game;
     VirtualPad pad;
     ASSERT_TRUE(pad.attached());
     fill(screen->room(), Tile::Floor);
@@ -160,24 +175,13 @@ TEST(CaveUnderTheFrame, SeventySecondsAwayMoveNothing) {
     EXPECT_LT(screen->player.y, y) << "play goes on";
     EXPECT_FALSE(screen->quaked);
     game.screen.reset();
-    testing::internal::GetCapturedStderr();
 }
 
 // The menu holds the cave as looking away does: with an earthquake 100 ms away and Up held,
 // 70 s of menu neither shake the floor nor walk the player, Up moves the menu's cursor only,
 // and after Resume the quake comes on time and the walk goes on.
-TEST(CaveUnderTheFrame, TheMenuHoldsTheEarthquakeAndTheWalk) {
-    ContentDir content;
-    testing::internal::CaptureStderr();  // the pictures are missing
-    Game::Config config;
-    config.graphics = headless_config(512, 480);
-    Game game(config);
-    std::uint32_t now = 1000000;
-    game.clock = {[&now] { return now; }, [&now](std::uint32_t ms) { now += ms; },
-                  [&now](std::uint32_t ms) { now += ms; }};
-    auto* screen = new CaveScreen(kSeed);
-    ASSERT_TRUE(game.start(screen));
-    plant_music(*game.audio, "funky-cave-0.ogg");
+TEST_F(CaveUnderTheFrame, TheMenuHoldsTheEarthquakeAndTheWalk) {
+    Game& game = *this->game;
     fill(screen->room(), Tile::Floor);
     screen->player.set_position(256, 300);
     screen->quake_timer = 100;
@@ -216,7 +220,6 @@ TEST(CaveUnderTheFrame, TheMenuHoldsTheEarthquakeAndTheWalk) {
     EXPECT_TRUE(screen->quaked) << "due 100 ms into play, after 160 ms of it";
     EXPECT_LT(screen->player.y, y) << "play goes on";
     game.screen.reset();
-    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace
