@@ -124,9 +124,9 @@ protected:
     CaveScreen* screen = nullptr;  // the game's
 };
 
-// 70 s of the test's clock pass on while the window has
-// lost the focus: the countdown, the clocks and the walk stand still, the music is held, the
-// rumble stops, and play goes on from where it stood.
+// 70 s of the test's clock pass while the window has lost the focus: the countdown, the clocks
+// and the walk stand still, the music is held, the rumble stops, and play goes on from where
+// it stood.
 TEST_F(CaveUnderTheFrame, SeventySecondsAwayMoveNothing) {
     Game& game = *this->game;
     VirtualPad pad;
