@@ -102,8 +102,7 @@ TEST(SettingsLine, ReadsWhatTomlReadsTheSameWay) {
              "k = [\"a\\\"b\", \"c\\\\d\", \"tab\\there\", \"\\b\\f\\r\\n\"]",
              "k = [\"\\u00e9\", \"\\U0001F600\", \"\\u0041\\u00E9\"]",
              "k = [\"caf\xc3\xa9\", \"a\tb\"]",
-             "x = 1 # \xc3\xbcn\xc3\xaf"
-             "code",
+             "x = 1 # \xc3\xbcnicode",
          }) {
         expect_read_as_toml_does(line);
     }

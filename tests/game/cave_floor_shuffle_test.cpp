@@ -38,8 +38,8 @@ std::vector<std::string> shuffle_problems(const CaveFloor& floor, int x, int y) 
 
     const std::vector<FloorCell> entrance = cells_with(floor, Tile::Entrance);
     const std::vector<FloorCell> goals = floor.depth < 4 ? cells_with(floor, Tile::Exit) : cells_facing_chest(floor);
-    if (entrance.empty()) problems.push_back("no entrance");
-    if (goals.empty()) problems.push_back(floor.depth < 4 ? "no exit" : "no open side by the chest");
+    if (entrance.empty()) problems.emplace_back("no entrance");
+    if (goals.empty()) problems.emplace_back(floor.depth < 4 ? "no exit" : "no open side by the chest");
 
     const std::vector<bool> reached = reachable_from(floor, {main_region_cell(floor, x, y)});
     const auto any_reached = [&](const std::vector<FloorCell>& cells) {
@@ -48,8 +48,8 @@ std::vector<std::string> shuffle_problems(const CaveFloor& floor, int x, int y) 
         }
         return false;
     };
-    if (!any_reached(entrance)) problems.push_back("the entrance cannot be reached from the player's room");
-    if (!any_reached(goals)) problems.push_back("the exit or chest cannot be reached from the player's room");
+    if (!any_reached(entrance)) problems.emplace_back("the entrance cannot be reached from the player's room");
+    if (!any_reached(goals)) problems.emplace_back("the exit or chest cannot be reached from the player's room");
     return problems;
 }
 
