@@ -150,7 +150,7 @@ std::vector<int> code_lengths(std::vector<long> counts, int limit) {
         for (std::size_t s = 0; s < n; ++s) {
             if (counts[s] == 0) continue;
             leaf[s] = static_cast<int>(nodes.size());
-            queue.push_back({counts[s], static_cast<int>(nodes.size())});
+            queue.emplace_back(counts[s], static_cast<int>(nodes.size()));
             nodes.push_back({counts[s], -1});
         }
         std::sort(queue.begin(), queue.end());
@@ -214,12 +214,12 @@ std::vector<std::pair<int, int>> run_lengths(const std::vector<int>& lengths) {
             out.push_back(take >= 11 ? std::pair{18, take - 11} : std::pair{17, take - 3});
             i += static_cast<std::size_t>(take);
         } else if (l != 0 && run >= 4) {
-            out.push_back({l, 0});
+            out.emplace_back(l, 0);
             const int take = static_cast<int>(std::min<std::size_t>(run - 1, 6));
-            out.push_back({16, take - 3});
+            out.emplace_back(16, take - 3);
             i += 1 + static_cast<std::size_t>(take);
         } else {
-            out.push_back({l, 0});
+            out.emplace_back(l, 0);
             ++i;
         }
     }
