@@ -35,7 +35,7 @@ const PngCase kCases[] = {
      [](int x, int y) { return rgb(x, y, (x * y) >> 4); }},
     {"noise: mostly literals", 64, 64,
      [](int x, int y) {
-         std::uint32_t h = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663);
+         std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
          h ^= h >> 13;
          h *= 0x5bd1e995u;
          return rgb(static_cast<int>(h >> 24), static_cast<int>(h >> 16), static_cast<int>(h >> 8));
