@@ -1,5 +1,8 @@
 #include "framework/settings_line.h"
 
+#include <algorithm>
+#include <iterator>
+
 bool valid_utf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -35,27 +38,35 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// The escapes a basic string spells with one letter, each as the letter and what it stands for:
+// the writer and the reader both go by this.
+struct Escape {
+    char letter;
+    char stands_for;
+};
+constexpr Escape kEscapes[] = {{'"', '"'},  {'\\', '\\'}, {'b', '\b'}, {'t', '\t'},
+                               {'n', '\n'}, {'f', '\f'},  {'r', '\r'}};
+
+}  // namespace
+
 std::string toml_quoted(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (u < 0x20 || u == 0x7f) {
-                out += "\\u00";
-                out += kHex[u >> 4];
-                out += kHex[u & 0xf];
-            } else {
-                out += c;
-            }
+        const auto* escape =
+            std::find_if(std::begin(kEscapes), std::end(kEscapes), [c](const Escape& e) { return e.stands_for == c; });
+        if (escape != std::end(kEscapes)) {
+            out += '\\';
+            out += escape->letter;
+        } else if (u < 0x20 || u == 0x7f) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
         }
     }
     out += '"';
@@ -269,14 +280,13 @@ private:
             if (done()) return fail("the string does not end on its line");
             const char e = peek();
             ++at_;
+            const auto* escape =
+                std::find_if(std::begin(kEscapes), std::end(kEscapes), [e](const Escape& x) { return x.letter == e; });
+            if (escape != std::end(kEscapes)) {
+                out += escape->stands_for;
+                continue;
+            }
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case 'b': out += '\b'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'f': out += '\f'; break;
-            case 'r': out += '\r'; break;
             case 'u':
             case 'U': {
                 const std::size_t digits = e == 'u' ? 4 : 8;
