@@ -12,24 +12,16 @@ BINARY=$3
 source "$(dirname "$0")/game_session.sh"
 game_in_xvfb "$@"
 
-command -v openbox >/dev/null || fail "openbox is missing (./run.sh test installs it)"
 AWAY_SECONDS=${AWAY_SECONDS:-63}
 MEASURE_SECONDS=10
 
-openbox --sm-disable >"$GAME_TMP/openbox.txt" 2>&1 &
-WM_PID=$!
+game_window_manager
 HELPER_PID=
 away_cleanup() {
     [ -z "$HELPER_PID" ] || kill "$HELPER_PID" 2>/dev/null || true
-    kill "$WM_PID" 2>/dev/null || true
     game_cleanup
 }
 trap away_cleanup EXIT
-deadline=$((SECONDS + GAME_WAIT_SECONDS))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ $SECONDS -lt $deadline ] || fail "openbox did not start"
-    sleep 0.1
-done
 
 # The processor time (user and system clock ticks) the game has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }

@@ -36,7 +36,9 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Slow machines and the sanitizer build start several times slower; these are upper bounds.
 GAME_WAIT_SECONDS=${GAME_WAIT_SECONDS:-60}
 
+WM_PID=
 game_cleanup() {
+    [ -z "$WM_PID" ] || kill "$WM_PID" 2>/dev/null || true
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill -KILL "$GAME_PID" 2>/dev/null || true
     fi
@@ -48,6 +50,19 @@ GAME_TMP=$(mktemp -d)
 trap game_cleanup EXIT
 # The game keeps the player's settings under XDG_DATA_HOME: a test's own, never the tester's.
 export XDG_DATA_HOME=$GAME_TMP/data
+
+# game_window_manager: openbox on the private display, for tests where focus, minimising or
+# fullscreen matter (Xvfb alone has no window manager to grant them); game_cleanup stops it.
+game_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is missing (./run.sh test installs it)"
+    openbox --sm-disable >"$GAME_TMP/openbox.txt" 2>&1 &
+    WM_PID=$!
+    local deadline=$((SECONDS + GAME_WAIT_SECONDS))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ $SECONDS -lt $deadline ] || fail "openbox did not start"
+        sleep 0.1
+    done
+}
 
 # game_start <working folder> [command...]: the game ($BINARY unless a command is given, such
 # as wine and a .exe); its stderr goes to $GAME_ERR.

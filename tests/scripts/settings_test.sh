@@ -11,19 +11,7 @@ source "$(dirname "$0")/game_session.sh"
 game_in_xvfb "$@"
 
 # Fullscreen is the window manager's to grant.
-command -v openbox >/dev/null || fail "openbox is missing (./run.sh test installs it)"
-openbox --sm-disable >"$GAME_TMP/openbox.txt" 2>&1 &
-WM_PID=$!
-settings_cleanup() {
-    kill "$WM_PID" 2>/dev/null || true
-    game_cleanup
-}
-trap settings_cleanup EXIT
-deadline=$((SECONDS + GAME_WAIT_SECONDS))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ $SECONDS -lt $deadline ] || fail "openbox did not start"
-    sleep 0.1
-done
+game_window_manager
 
 FILE=$XDG_DATA_HOME/grotmere/settings.toml
 geometry() { xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p'; }
