@@ -3,10 +3,25 @@
 #include "game/content.h"
 #include "tools/explorer.h"
 #include "tools/font.h"
+#include "tools/palette.h"
 #include "tools/pictures.h"
 #include "tools/tiles.h"
 
 namespace art {
+
+namespace {
+
+// The full-screen pictures are painted in thousands of colours and stored in 256: about a level
+// a channel from the painting, which no one sees, for files of half the size (the title's is the
+// first picture a phone waits for).
+constexpr int kPictureColours = 256;
+
+bool save_picture(Canvas picture, const std::string& path) {
+    picture.pixels = palette::reduced(picture.pixels, kPictureColours);
+    return picture.save_png(path);
+}
+
+}  // namespace
 
 bool write_all(const std::string& folder) {
     const std::string out = folder + "/";
@@ -15,9 +30,9 @@ bool write_all(const std::string& folder) {
     ok = tiles::sheet().save_png(out + Content::kTileSheet) && ok;
     ok = explorer::sheet().save_png(out + Content::kExplorerSheet) && ok;
     ok = pictures::box().save_png(out + Content::kBoxSheet) && ok;
-    ok = pictures::title().save_png(out + Content::kTitlePicture) && ok;
-    ok = pictures::story().save_png(out + Content::kStoryPicture) && ok;
-    ok = pictures::winner().save_png(out + Content::kWinnerPicture) && ok;
+    ok = save_picture(pictures::title(), out + Content::kTitlePicture) && ok;
+    ok = save_picture(pictures::story(), out + Content::kStoryPicture) && ok;
+    ok = save_picture(pictures::winner(), out + Content::kWinnerPicture) && ok;
     return ok;
 }
 

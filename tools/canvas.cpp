@@ -1,11 +1,11 @@
 #include "tools/canvas.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+
+#include "tools/png.h"
 
 Canvas::Canvas(int width, int height, std::uint32_t fill)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
@@ -73,33 +73,16 @@ Canvas Canvas::scaled(int factor) const {
 }
 
 bool Canvas::save_png(const std::string& path) const {
-    struct SurfaceDeleter {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    // RGBA8888 stores 0xRRGGBBAA as one native 32-bit word, which is how we keep pixels.
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888));
-    if (!surface) {
-        std::fprintf(stderr, "Unable to make %s: %s\n", path.c_str(), SDL_GetError());
+    const std::vector<std::uint8_t> png = encode_png(width, height, pixels);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "Unable to write %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, row);
-    }
-    // A picture with no see-through pixel is stored as RGB: a quarter fewer bytes before
-    // deflate, the same pixels when loaded (SDL fills in an opaque alpha).
-    const bool opaque =
-        std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t c) { return color::alpha(c) == 255; });
-    if (opaque) {
-        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
-        if (!surface) {
-            std::fprintf(stderr, "Unable to make %s: %s\n", path.c_str(), SDL_GetError());
-            return false;
-        }
-    }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        std::fprintf(stderr, "Unable to write %s: %s\n", path.c_str(), SDL_GetError());
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "Unable to write %s: %s\n", path.c_str(), std::strerror(written ? errno : error));
         return false;
     }
     return true;

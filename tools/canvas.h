@@ -24,7 +24,7 @@ public:
     // Nearest-neighbour enlargement by a whole factor.
     Canvas scaled(int factor) const;
 
-    // Writes a PNG, 24-bit RGB when every pixel is opaque and 32-bit RGBA otherwise; false
+    // Writes a PNG through our own writer (a palette, RGB or RGBA, as the pixels allow); false
     // (with a message on stderr) on failure.
     bool save_png(const std::string& path) const;
 

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "game/content.h"
+#include "tools/canvas.h"
+#include "tools/pictures.h"
 
 namespace {
 
@@ -123,24 +125,26 @@ TEST_F(Content, PicturesArePngOfTheirExactSize) {
     }
 }
 
-// A picture with no see-through pixel is stored as RGB (PNG colour type 2), which the phone's
-// first visit downloads faster; one with any keeps its alpha (type 6). The full-screen pictures
-// and the maskable icons are opaque, the sheets and the round icons are not.
+// A picture with no see-through pixel is stored without alpha, which the phone's first visit
+// downloads faster: as a palette (PNG colour type 3) where it has at most 256 colours, else as
+// RGB (type 2); one with any see-through pixel keeps its alpha (type 6). The full-screen
+// pictures are stored in 256 colours, the sheets and the round icons are see-through.
 TEST_F(Content, OpaquePicturesAreStoredWithoutAlpha) {
+    constexpr int kPalette = 3, kRgb = 2, kRgba = 6;
     struct Case {
         std::string name;
-        bool opaque;
+        int colour_type;
     };
-    const Case cases[] = {{"title.png", true},
-                          {"story.png", true},
-                          {"winner.png", true},
-                          {"text.png", false},
-                          {"tiles.png", false},
-                          {"char.png", false},
-                          {"box.png", false},
-                          {"../icons/grotmere-192.png", false},
-                          {"../icons/grotmere-maskable-180.png", true},
-                          {"../icons/grotmere-maskable-512.png", true}};
+    const Case cases[] = {{"title.png", kPalette},
+                          {"story.png", kPalette},
+                          {"winner.png", kPalette},
+                          {"text.png", kRgba},
+                          {"tiles.png", kRgba},
+                          {"char.png", kRgba},
+                          {"box.png", kRgba},
+                          {"../icons/grotmere-192.png", kRgba},
+                          {"../icons/grotmere-maskable-180.png", kRgb},
+                          {"../icons/grotmere-maskable-512.png", kRgb}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ifstream file(kContent + c.name, std::ios::binary);
@@ -148,12 +152,63 @@ TEST_F(Content, OpaquePicturesAreStoredWithoutAlpha) {
         ASSERT_GT(bytes.size(), 25u);
         // The colour type is the tenth byte of the header chunk's data, which follows the
         // signature (8 bytes), the chunk's length and its name (4 each), width and height.
-        EXPECT_EQ(int(bytes[25]), c.opaque ? 2 : 6);
+        EXPECT_EQ(int(bytes[25]), c.colour_type);
         const Picture p = load_picture(c.name);
         const bool opaque =
             std::all_of(p.pixels.begin(), p.pixels.end(), [](std::uint32_t px) { return (px & 255) == 255; });
-        EXPECT_EQ(opaque, c.opaque) << "the case's expectation follows the picture";
+        EXPECT_EQ(opaque, c.colour_type != kRgba) << "the case's expectation follows the picture";
     }
+}
+
+// The full-screen pictures are painted in thousands of colours and stored in 256: what the
+// player sees may differ from the painting by about a level a channel on the whole, only a
+// handful of pixels (a few bright stars) by more than a dozen, and the title's dark cave mouth,
+// where a step of two levels shows, keeps its shades.
+TEST_F(Content, FullScreenPicturesAreStoredCloseToThePainting) {
+    struct Box {
+        int left, top, right, bottom;
+    };
+    struct Distance {
+        double rms = 0;
+        int far_off = 0;  // pixels with a channel more than 12 levels off
+    };
+    const auto distance = [](const Picture& stored, const Canvas& painted, Box box) {
+        Distance d;
+        double squares = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                int worst = 0;
+                for (int shift : {8, 16, 24}) {
+                    const int off =
+                        std::abs(int((stored.at(x, y) >> shift) & 255) - int((painted.get(x, y) >> shift) & 255));
+                    squares += off * off;
+                    worst = std::max(worst, off);
+                }
+                if (worst > 12) ++d.far_off;
+            }
+        d.rms = std::sqrt(squares / (3.0 * (box.right - box.left) * (box.bottom - box.top)));
+        return d;
+    };
+    struct Case {
+        const char* name;
+        Canvas painted;
+    };
+    const Case cases[] = {
+        {"title.png", pictures::title()}, {"story.png", pictures::story()}, {"winner.png", pictures::winner()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture stored = load_picture(c.name);
+        ASSERT_EQ(stored.width, c.painted.width);
+        ASSERT_EQ(stored.height, c.painted.height);
+        EXPECT_GT(std::set<std::uint32_t>(c.painted.pixels.begin(), c.painted.pixels.end()).size(), 256u)
+            << "painted in more colours than a palette holds";
+        const Distance whole = distance(stored, c.painted, {0, 0, stored.width, stored.height});
+        EXPECT_LE(whole.rms, 1.5);
+        EXPECT_LE(whole.far_off, 16);
+    }
+    // The mouth of the cave under the title, its glow and the path leading in.
+    const Distance mouth = distance(load_picture("title.png"), pictures::title(), {176, 262, 336, 432});
+    EXPECT_LE(mouth.rms, 1.0);
 }
 
 // The web page's icons: the round one is see-through outside its medallion; the maskable

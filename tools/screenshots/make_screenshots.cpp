@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/support/headless.h"
-#include "tools/screenshots/png.h"
+#include "tools/png.h"
 #include "tools/screenshots/screenshots.h"
 
 int main(int argc, char* argv[]) {

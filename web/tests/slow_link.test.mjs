@@ -20,16 +20,14 @@ const kSlowLink = {
 // (each costs a round trip) and how many bytes must cross before it; the model adds the two
 // as if nothing overlapped, so it errs long. The seconds are still measured and printed.
 const modelledMs = (roundTrips, bytes) => roundTrips * kLink.roundTripMs + bytes / kLink.bytesPerSecond * 1000;
-// Bytes before the title may be drawn, served plainly. We aim for 1 MB; the settings menu's code
-// took the page to 1,034,601 bytes, so the ceiling stands just above that until the code is cut
-// back, and nothing more may creep in meanwhile. The seconds the player waits are held below.
-const kTitleAim = 1000 * 1000;
-const kTitleBudget = 1040 * 1000;
+// Bytes before the title may be drawn, served plainly. The seconds the player waits are held
+// below.
+const kTitleBudget = 1000 * 1000;
 // Modelled milliseconds from asking for the page: the first picture, and the game answering a
 // key (which needs nothing the first frame did not: the model of its first frame).
 const kHosts = [
   { name: 'plain host', precompressed: false, picture: 2500, answered: 8000, shot: true },
-  { name: 'compressing host', precompressed: true, picture: 2500, answered: 4500 },
+  { name: 'compressing host', precompressed: true, picture: 2000, answered: 4500 },
 ];
 
 // Watches the game's frames from inside the page, where they can be read before the browser
@@ -215,8 +213,7 @@ async function visit(s, host) {
     'content still arrives', answeredAt !== null && !watched.answered.contentArrived && titleChain !== null &&
     titleMs <= host.answered, `${titleDetail} (measured: first frame at ${seconds(watched.first?.at ?? null)}, ` +
     `answered at ${seconds(answeredAt)})`);
-  await s.check(`at most ${kTitleBudget} bytes before the title`, titleBytes <= kTitleBudget,
-                `${titleBytes} bytes (the aim: ${kTitleAim})`);
+  await s.check(`at most ${kTitleBudget} bytes before the title`, titleBytes <= kTitleBudget, `${titleBytes} bytes`);
   // The count covers the code and the title's data, and nothing of the rest came before.
   const paths = beforeTitle.map(entry => entry.path);
   const kPageFiles = /^\/(page\.css|page\.js|boot\.js|manifest\.webmanifest|icons\/[\w-]+\.png)$/;

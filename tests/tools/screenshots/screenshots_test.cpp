@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/headless.h"
-#include "tools/screenshots/png.h"
+#include "tools/png.h"
 #include "tools/screenshots/screenshots.h"
 
 namespace {

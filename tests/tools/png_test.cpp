@@ -1,5 +1,5 @@
 // Our own PNG writer, read back by SDL_image: every pixel comes back as it went in, through the
-// palette and through RGB with its row filters, and across the matcher's limits.
+// palette, through RGB and RGBA with their row filters, and across the matcher's limits.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/headless.h"
-#include "tools/screenshots/png.h"
+#include "tools/png.h"
 
 namespace {
 
@@ -20,10 +20,11 @@ struct PngCase {
     std::function<std::uint32_t(int, int)> colour;
 };
 
-std::uint32_t rgb(int r, int g, int b) {
+std::uint32_t rgba(int r, int g, int b, int a) {
     return static_cast<std::uint32_t>(r & 255) << 24 | static_cast<std::uint32_t>(g & 255) << 16 |
-           static_cast<std::uint32_t>(b & 255) << 8 | 0xffu;
+           static_cast<std::uint32_t>(b & 255) << 8 | static_cast<std::uint32_t>(a & 255);
 }
+std::uint32_t rgb(int r, int g, int b) { return rgba(r, g, b, 255); }
 
 const PngCase kCases[] = {
     {"one pixel", 1, 1, [](int, int) { return rgb(200, 10, 30); }},
@@ -40,6 +41,10 @@ const PngCase kCases[] = {
          h *= 0x5bd1e995u;
          return rgb(static_cast<int>(h >> 24), static_cast<int>(h >> 16), static_cast<int>(h >> 8));
      }},
+    {"a sprite sheet: a few colours and see-through pixels, RGBA", 48, 32,
+     [](int x, int y) { return (x + y) % 5 == 0 ? rgba(0, 0, 0, 0) : rgba(200, 150, x * 5, y % 2 ? 255 : 128); }},
+    {"one half-see-through pixel among opaque ones is still RGBA", 20, 20,
+     [](int x, int y) { return rgba(x * 12, y * 12, 90, x == 7 && y == 3 ? 254 : 255); }},
 };
 
 TEST(Png, ReadsBackAsWritten) {
@@ -68,14 +73,18 @@ TEST(Png, ReadsBackAsWritten) {
     }
 }
 
-// The palette is only for pictures that fit one: it saves two thirds of the bytes before deflate.
-TEST(Png, FewColoursComeAsAPalette) {
+// The palette is only for opaque pictures that fit one: it saves two thirds of the bytes before
+// deflate. A see-through pixel keeps the alpha channel whatever the colours.
+TEST(Png, FewOpaqueColoursComeAsAPalette) {
     const std::vector<std::uint32_t> few(64 * 64, rgb(5, 6, 7));
     std::vector<std::uint32_t> many;
     for (int i = 0; i < 64 * 64; ++i) many.push_back(rgb(i, i >> 8, 0));
+    std::vector<std::uint32_t> see_through = few;
+    see_through[100] = rgba(5, 6, 7, 0);
     constexpr std::size_t kColourType = 8 + 8 + 9;  // signature, IHDR's length and type, then width, height, depth
     EXPECT_EQ(encode_png(64, 64, few)[kColourType], 3);
     EXPECT_EQ(encode_png(64, 64, many)[kColourType], 2);
+    EXPECT_EQ(encode_png(64, 64, see_through)[kColourType], 6);
 }
 
 }  // namespace

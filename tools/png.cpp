@@ -1,4 +1,4 @@
-#include "tools/screenshots/png.h"
+#include "tools/png.h"
 
 #include <algorithm>
 #include <array>
@@ -329,30 +329,31 @@ void chunk(Bytes& png, std::string_view type, const Bytes& body) {
     put32(png, crc32(png, start));
 }
 
-// Each row of RGB gets the filter whose output sums smallest as signed bytes, the usual guess
-// at what compresses best.
-Bytes filter_rgb(int width, int height, const std::vector<std::uint32_t>& pixels) {
-    const int stride = width * 3;
-    Bytes raw(static_cast<std::size_t>(stride * height));
+// Each row gets the filter whose output sums smallest as signed bytes, the usual guess at what
+// compresses best. `channels` is 3 (RGB) or 4 (RGBA).
+Bytes filter_rows(int width, int height, const std::vector<std::uint32_t>& pixels, int channels) {
+    const int stride = width * channels;
+    Bytes raw(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
     for (std::size_t p = 0; p < pixels.size(); ++p) {
-        raw[3 * p] = static_cast<std::uint8_t>(pixels[p] >> 24);
-        raw[3 * p + 1] = static_cast<std::uint8_t>(pixels[p] >> 16);
-        raw[3 * p + 2] = static_cast<std::uint8_t>(pixels[p] >> 8);
+        for (int k = 0; k < channels; ++k) {
+            raw[p * static_cast<std::size_t>(channels) + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(pixels[p] >> (24 - 8 * k));
+        }
     }
     Bytes out;
     Bytes row(static_cast<std::size_t>(stride));
     Bytes best_row;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* cur = &raw[static_cast<std::size_t>(y * stride)];
+        const std::uint8_t* cur = &raw[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride)];
         const std::uint8_t* up = y > 0 ? cur - stride : nullptr;
         long best_sum = -1;
         int best = 0;
         for (int f = 0; f < 5; ++f) {
             long sum = 0;
             for (int x = 0; x < stride; ++x) {
-                const int a = x >= 3 ? cur[x - 3] : 0;
+                const int a = x >= channels ? cur[x - channels] : 0;
                 const int b = up ? up[x] : 0;
-                const int c = up && x >= 3 ? up[x - 3] : 0;
+                const int c = up && x >= channels ? up[x - channels] : 0;
                 int predicted = 0;
                 switch (f) {
                 case 1: predicted = a; break;
@@ -383,19 +384,21 @@ Bytes filter_rgb(int width, int height, const std::vector<std::uint32_t>& pixels
 }  // namespace
 
 std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xffu) == 0xffu; });
     // The palette in colour order, so that it depends on the colours alone.
     std::map<std::uint32_t, int> palette;
     for (std::uint32_t p : pixels) {
-        if (palette.size() > 256) break;
-        palette.emplace(p | 0xffu, 0);
+        if (!opaque || palette.size() > 256) break;
+        palette.emplace(p, 0);
     }
-    const bool indexed = palette.size() <= 256;
+    const bool indexed = opaque && palette.size() <= 256;
+    const std::uint8_t colour_type = indexed ? 3 : opaque ? 2 : 6;
 
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
     put32(header, static_cast<std::uint32_t>(width));
     put32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, static_cast<std::uint8_t>(indexed ? 3 : 2), 0, 0, 0});
+    header.insert(header.end(), {8, colour_type, 0, 0, 0});
     chunk(png, "IHDR", header);
 
     Bytes image;
@@ -413,12 +416,11 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
         for (int y = 0; y < height; ++y) {
             image.push_back(0);
             for (int x = 0; x < width; ++x) {
-                image.push_back(
-                    static_cast<std::uint8_t>(palette[pixels[static_cast<std::size_t>(y * width + x)] | 0xffu]));
+                image.push_back(static_cast<std::uint8_t>(palette[pixels[static_cast<std::size_t>(y * width + x)]]));
             }
         }
     } else {
-        image = filter_rgb(width, height, pixels);
+        image = filter_rows(width, height, pixels, opaque ? 3 : 4);
     }
     Bytes zlib = {0x78, 0x01};
     const Bytes compressed = deflate(image);
