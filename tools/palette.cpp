@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <map>
 
+#include "tools/canvas.h"
+
 namespace palette {
 
 namespace {
@@ -23,14 +25,9 @@ int level_of_seen(int seen) {
 }
 
 Seen seen_of(std::uint32_t c) {
-    return {seen_of_level(static_cast<int>(c >> 24)), seen_of_level(static_cast<int>((c >> 16) & 255u)),
-            seen_of_level(static_cast<int>((c >> 8) & 255u))};
+    return {seen_of_level(color::red(c)), seen_of_level(color::green(c)), seen_of_level(color::blue(c))};
 }
-std::uint32_t pack(const Seen& s) {
-    return static_cast<std::uint32_t>(level_of_seen(s[0])) << 24 |
-           static_cast<std::uint32_t>(level_of_seen(s[1])) << 16 |
-           static_cast<std::uint32_t>(level_of_seen(s[2])) << 8 | 0xffu;
-}
+std::uint32_t pack(const Seen& s) { return color::rgba(level_of_seen(s[0]), level_of_seen(s[1]), level_of_seen(s[2])); }
 
 int distance2(const Seen& a, const Seen& b) {
     int d = 0;

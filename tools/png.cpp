@@ -387,10 +387,7 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
     const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xffu) == 0xffu; });
     // The palette in colour order, so that it depends on the colours alone.
     std::map<std::uint32_t, int> palette;
-    for (std::uint32_t p : pixels) {
-        if (!opaque || palette.size() > 256) break;
-        palette.emplace(p, 0);
-    }
+    for (std::size_t i = 0; opaque && i < pixels.size() && palette.size() <= 256; ++i) palette.emplace(pixels[i], 0);
     const bool indexed = opaque && palette.size() <= 256;
     const std::uint8_t colour_type = indexed ? 3 : opaque ? 2 : 6;
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,9 +193,12 @@ TEST_F(Content, FullScreenPicturesAreStoredCloseToThePainting) {
     struct Case {
         const char* name;
         Canvas painted;
+        std::optional<Box> dark;  // a dark part, held closer
     };
-    const Case cases[] = {
-        {"title.png", pictures::title()}, {"story.png", pictures::story()}, {"winner.png", pictures::winner()}};
+    // The title's dark part is the mouth of the cave, its glow and the path leading in.
+    const Case cases[] = {{"title.png", pictures::title(), Box{176, 262, 336, 432}},
+                          {"story.png", pictures::story(), std::nullopt},
+                          {"winner.png", pictures::winner(), std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Picture stored = load_picture(c.name);
@@ -205,10 +209,10 @@ TEST_F(Content, FullScreenPicturesAreStoredCloseToThePainting) {
         const Distance whole = distance(stored, c.painted, {0, 0, stored.width, stored.height});
         EXPECT_LE(whole.rms, 1.5);
         EXPECT_LE(whole.far_off, 16);
+        if (c.dark) {
+            EXPECT_LE(distance(stored, c.painted, *c.dark).rms, 1.0);
+        }
     }
-    // The mouth of the cave under the title, its glow and the path leading in.
-    const Distance mouth = distance(load_picture("title.png"), pictures::title(), {176, 262, 336, 432});
-    EXPECT_LE(mouth.rms, 1.0);
 }
 
 // The web page's icons: the round one is see-through outside its medallion; the maskable
